@@ -6,10 +6,10 @@
 #include <string>
 #include <string_view>
 
+#include "format/item_reader.h"
+#include "format/text_decoder.h"
 #include "notice.h"
 #include "notice_from.h"
-#include "text/item_reader.h"
-#include "text/text_decoder.h"
 
 namespace {
 

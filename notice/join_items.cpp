@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "text/delimiter_scan.h"
-#include "text/item_reader.h"
+#include "format/delimiter_scan.h"
+#include "format/item_reader.h"
 
 namespace zprava {
 namespace {

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "text/code_path.h"
+#include "format/code_path.h"
 
 namespace zprava {
 

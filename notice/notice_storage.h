@@ -3,11 +3,11 @@
 #include <cstddef>
 #include <string_view>
 
+#include "format/code_path.h"
+#include "format/text_decoder.h"
 #include "join_items.h"
 #include "system/memory.h"
-#include "text/code_path.h"
 #include "text/text.h"
-#include "text/text_decoder.h"
 
 namespace zprava {
 

@@ -1,11 +1,11 @@
 #include <cstdint>
 
+#include "format/delimiter_scan.h"
 #include "notice.h"
 #include "notice_storage.h"
 #include "system/failure.h"
 #include "system/file_input.h"
 #include "system/memory.h"
-#include "text/delimiter_scan.h"
 
 namespace zprava {
 namespace {

@@ -1,9 +1,9 @@
 #include <utility>
 
+#include "format/date_format.h"
 #include "notice.h"
 #include "system/clock.h"
 #include "system/regional.h"
-#include "text/date_format.h"
 #include "text/unicode.h"
 
 namespace zprava {

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "format/item_reader.h"
+#include "format/text_decoder.h"
 #include "notice.h"
 #include "notice_from.h"
-#include "text/item_reader.h"
-#include "text/text_decoder.h"
 
 namespace zprava {
 namespace {

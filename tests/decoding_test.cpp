@@ -4,8 +4,8 @@
 #include <random>
 #include <string>
 
+#include "format/text_decoder.h"
 #include "notice_from.h"
-#include "text/text_decoder.h"
 
 namespace zprava {
 namespace {

@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
+#include "format/delimiter_scan.h"
+#include "format/item_reader.h"
+#include "format/text_decoder.h"
 #include "notice_storage.h"
-#include "text/delimiter_scan.h"
-#include "text/item_reader.h"
-#include "text/text_decoder.h"
 
 namespace zprava {
 

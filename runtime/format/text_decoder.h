@@ -2,8 +2,8 @@
 
 #include <string_view>
 
+#include "format/code_path.h"
 #include "system/legacy_code_page.h"
-#include "text/code_path.h"
 
 namespace zprava {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "text/utf8_blocks.h"
+#include "format/utf8_blocks.h"
 
 namespace zprava {
 

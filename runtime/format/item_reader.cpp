@@ -1,4 +1,4 @@
-#include "text/item_reader.h"
+#include "format/item_reader.h"
 
 #include <algorithm>
 

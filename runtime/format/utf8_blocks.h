@@ -1,6 +1,6 @@
 #pragma once
 
-#include "text/code_path.h"
+#include "format/code_path.h"
 
 namespace zprava {
 
@@ -17,5 +17,5 @@ struct Utf8Blocks<CodePath::kScalar> {
 }  // namespace zprava
 
 #if ZPRAVA_HAVE_SSE2
-#include "text/utf8_blocks_sse2.h"
+#include "format/utf8_blocks_sse2.h"
 #endif

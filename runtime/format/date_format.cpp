@@ -1,4 +1,4 @@
-#include "text/date_format.h"
+#include "format/date_format.h"
 
 #include <optional>
 #include <string>

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "text/delimiter_scan.h"
+#include "format/delimiter_scan.h"
 
 namespace zprava {
 

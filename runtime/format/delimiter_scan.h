@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "text/code_path.h"
-#include "text/item_reader.h"
+#include "format/code_path.h"
+#include "format/item_reader.h"
 
 namespace zprava {
 
@@ -66,5 +66,5 @@ struct DelimiterScan<CodePath::kScalar> {
 }  // namespace zprava
 
 #if ZPRAVA_HAVE_SSE2
-#include "text/delimiter_scan_sse2.h"
+#include "format/delimiter_scan_sse2.h"
 #endif
