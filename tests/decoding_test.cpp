@@ -6,6 +6,7 @@
 
 #include "format/text_decoder.h"
 #include "notice_from.h"
+#include "system/legacy_code_page.h"
 
 namespace zprava {
 namespace {
@@ -90,9 +91,9 @@ TEST(DecodeNoticeBytes, SequencesFallingAnywhereInABlock) {
       text += next.text;
     }
     if (bad_piece <= pieces) {
-      text.assign(bytes.size(), u'\0');
-      text.resize(
-          static_cast<std::size_t>(DecodeLegacyCodePageTo(bytes, text.data()) - text.data()));
+      // Not UTF-8: every byte is one character of the legacy code page.
+      text.clear();
+      for (const char byte : bytes) text += LegacyCodePageTable()[static_cast<unsigned char>(byte)];
     }
     ASSERT_EQ(DecodeNoticeBytes(bytes), text) << "round " << round;
   }

@@ -1,13 +1,13 @@
-#include "text/text_decoder.h"
+#include "format/text_decoder.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
 
+#include "format/utf8_blocks.h"
 #include "system/legacy_code_page.h"
 #include "text/unicode.h"
-#include "text/utf8_blocks.h"
 
 namespace zprava {
 namespace {
@@ -147,11 +147,13 @@ char16_t* DecodeByTable(std::string_view bytes, const ByteTable& table, char16_t
   return out + bytes.size();
 }
 
-}  // namespace
-
+// The system's legacy 8-bit code page (Windows-1250 here), one code unit per
+// byte; bytes it leaves undefined become U+FFFD.
 char16_t* DecodeLegacyCodePageTo(std::string_view bytes, char16_t* out) {
   return DecodeByTable(bytes, LegacyCodePageTable(), out);
 }
+
+}  // namespace
 
 template <CodePath kPath>
 char16_t* DecodeNoticeBytesTo(std::string_view bytes, char16_t* out) {

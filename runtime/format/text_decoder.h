@@ -18,8 +18,4 @@ namespace zprava {
 template <CodePath kPath = kBuildCodePath>
 char16_t* DecodeNoticeBytesTo(std::string_view bytes, char16_t* out);
 
-// The system's legacy 8-bit code page (Windows-1250 here), one code unit per
-// byte written to `out`; bytes it leaves undefined become U+FFFD.
-char16_t* DecodeLegacyCodePageTo(std::string_view bytes, char16_t* out);
-
 }  // namespace zprava
