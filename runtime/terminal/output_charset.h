@@ -1,0 +1,55 @@
+#pragma once
+
+#include <iconv.h>
+
+#include <string>
+#include <string_view>
+
+#include "terminal/terminal_character_classes.h"
+
+namespace zprava {
+
+// The character set the terminal dialog writes in, to a terminal, a pipe or
+// a file alike: the one the user's regional settings name, so that a Latin-2
+// terminal shows Czech letters as letters. Converted by iconv.
+class OutputCharset {
+ public:
+  // UTF-8: text is written as it is.
+  OutputCharset() = default;
+  // `codeset` as iconv names it; UTF-8 where iconv has no conversion to it.
+  // `column_widths` says how the terminal counts the converted text's columns.
+  OutputCharset(const char* codeset, ColumnWidths column_widths);
+  ~OutputCharset();
+  OutputCharset(OutputCharset&& other) noexcept;
+  OutputCharset& operator=(OutputCharset&& other) noexcept;
+  OutputCharset(const OutputCharset&) = delete;
+  OutputCharset& operator=(const OutputCharset&) = delete;
+
+  // The set of the current LC_CTYPE (nl_langinfo(CODESET)). Under C or POSIX
+  // it is UTF-8 instead: those settings are what a process gets that was
+  // told nothing (a service, cron, a bare ssh or container shell), whose
+  // terminal draws UTF-8 far more often than ASCII, and their C library
+  // passes every byte through; in ASCII a Czech notice would be all "?".
+  static OutputCharset OfUserSettings();
+
+  // `utf8` (valid UTF-8, as ToDisplayUtf8 makes it) in this set, each
+  // character the set cannot hold written as its "?". Converted through the
+  // C library's wide characters, from which iconv converts in one step and
+  // so stops on a character the set lacks at no cost.
+  std::string FromUtf8(std::string utf8) const;
+
+  // How many columns a terminal gives each character written in this set.
+  CharacterClasses Classes() const { return TerminalCharacterClasses(column_widths_); }
+
+ private:
+  static inline const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
+
+  void Close();
+
+  iconv_t to_wide_ = kNoConverter;  // from UTF-8; none when writing UTF-8
+  iconv_t to_set_ = kNoConverter;   // from the wide characters
+  std::string substitute_;          // "?" in this set
+  ColumnWidths column_widths_ = ColumnWidths::kCLibrary;
+};
+
+}  // namespace zprava
