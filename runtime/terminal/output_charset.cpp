@@ -35,15 +35,17 @@ std::size_t Utf8Length(std::string_view rest) {
 
 std::size_t WideLength(std::string_view rest) { return std::min(sizeof(wchar_t), rest.size()); }
 
-// All of `in` through `converter` into `out`, which starts at `out_size` and
-// grows as needed. A character the converter cannot take (any failure
-// counts as one, so that all the rest is still written) is written as
-// `substitute`, and so is every copy of it that follows at once (a run of
-// U+FFFD where a file held NUL bytes), without asking iconv each time.
-std::string ConvertAll(iconv_t converter, std::string_view in, std::size_t out_size,
-                       std::string_view substitute,
-                       std::size_t (*lacked_length)(std::string_view)) {
-  std::string out(std::max<std::size_t>(out_size, 16), '\0');
+// All of `in` through `converter` into `out`, growing it as needed but never
+// shrinking it, so that a buffer kept from call to call is filled in anew
+// without being allocated or cleared again. Returns the bytes written. A
+// character the converter cannot take (any failure counts as one, so that
+// all the rest is still written) is written as `substitute`, and so is every
+// copy of it that follows at once (a run of U+FFFD where a file held NUL
+// bytes), without asking iconv each time.
+std::size_t ConvertAll(iconv_t converter, std::string_view in, std::size_t out_size,
+                       std::string_view substitute, std::size_t (*lacked_length)(std::string_view),
+                       std::string& out) {
+  if (out.size() < out_size + 16) out.resize(out_size + 16);
   std::size_t written = 0;
   auto convert = [&](bool all_given) {
     char* from = const_cast<char*>(in.data());
@@ -76,8 +78,12 @@ std::string ConvertAll(iconv_t converter, std::string_view in, std::size_t out_s
       break;
     }
   }
-  out.resize(written);
-  return out;
+  return written;
+}
+
+std::string_view QuestionMarkWide() {
+  static constexpr wchar_t kQuestionMark = L'?';
+  return {reinterpret_cast<const char*>(&kQuestionMark), sizeof kQuestionMark};
 }
 
 }  // namespace
@@ -91,10 +97,9 @@ OutputCharset::OutputCharset(const char* codeset, ColumnWidths column_widths) {
     return;
   }
   column_widths_ = column_widths;
-  constexpr wchar_t kQuestionMark = L'?';
-  substitute_ =
-      ConvertAll(to_set_, {reinterpret_cast<const char*>(&kQuestionMark), sizeof kQuestionMark}, 16,
-                 "?", WideLength);
+  std::string substitute;
+  substitute.resize(ConvertAll(to_set_, QuestionMarkWide(), 0, "?", WideLength, substitute));
+  substitute_ = substitute.empty() ? std::string(1, '?') : std::move(substitute);
 }
 
 void OutputCharset::Close() {
@@ -109,12 +114,16 @@ OutputCharset::OutputCharset(OutputCharset&& other) noexcept
     : to_wide_(std::exchange(other.to_wide_, kNoConverter)),
       to_set_(std::exchange(other.to_set_, kNoConverter)),
       substitute_(std::move(other.substitute_)),
+      wide_(std::move(other.wide_)),
+      set_(std::move(other.set_)),
       column_widths_(std::exchange(other.column_widths_, ColumnWidths::kCLibrary)) {}
 
 OutputCharset& OutputCharset::operator=(OutputCharset&& other) noexcept {
   std::swap(to_wide_, other.to_wide_);
   std::swap(to_set_, other.to_set_);
   std::swap(substitute_, other.substitute_);
+  std::swap(wide_, other.wide_);
+  std::swap(set_, other.set_);
   std::swap(column_widths_, other.column_widths_);
   return *this;
 }
@@ -127,13 +136,14 @@ OutputCharset OutputCharset::OfUserSettings() {
           MB_CUR_MAX == 1 ? ColumnWidths::kOnePerCharacter : ColumnWidths::kCLibrary};
 }
 
-std::string OutputCharset::FromUtf8(std::string utf8) const {
+std::string_view OutputCharset::FromUtf8(std::string_view utf8) const {
   if (to_set_ == kNoConverter) return utf8;
-  constexpr wchar_t kQuestionMark = L'?';
-  const std::string wide =
-      ConvertAll(to_wide_, utf8, utf8.size() * sizeof(wchar_t),
-                 {reinterpret_cast<const char*>(&kQuestionMark), sizeof kQuestionMark}, Utf8Length);
-  return ConvertAll(to_set_, wide, wide.size() / sizeof(wchar_t), substitute_, WideLength);
+  const std::size_t wide_size = ConvertAll(to_wide_, utf8, utf8.size() * sizeof(wchar_t),
+                                           QuestionMarkWide(), Utf8Length, wide_);
+  const std::string_view wide(wide_.data(), wide_size);
+  const std::size_t size =
+      ConvertAll(to_set_, wide, wide.size() / sizeof(wchar_t), substitute_, WideLength, set_);
+  return {set_.data(), size};
 }
 
 }  // namespace zprava

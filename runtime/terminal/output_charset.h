@@ -33,10 +33,12 @@ class OutputCharset {
   static OutputCharset OfUserSettings();
 
   // `utf8` (valid UTF-8, as ToDisplayUtf8 makes it) in this set, each
-  // character the set cannot hold written as its "?". Converted through the
-  // C library's wide characters, from which iconv converts in one step and
-  // so stops on a character the set lacks at no cost.
-  std::string FromUtf8(std::string utf8) const;
+  // character the set cannot hold written as its "?": `utf8` itself where
+  // the set is UTF-8, otherwise text this object holds until the next call
+  // (so one object serves one thread). Converted through the C library's
+  // wide characters, from which iconv converts in one step and so stops on
+  // a character the set lacks at no cost.
+  std::string_view FromUtf8(std::string_view utf8) const;
 
   // How many columns a terminal gives each character written in this set.
   CharacterClasses Classes() const { return TerminalCharacterClasses(column_widths_); }
@@ -49,6 +51,10 @@ class OutputCharset {
   iconv_t to_wide_ = kNoConverter;  // from UTF-8; none when writing UTF-8
   iconv_t to_set_ = kNoConverter;   // from the wide characters
   std::string substitute_;          // "?" in this set
+  // Buffers kept from one conversion to the next, so that a notice written
+  // a slice at a time is not allocated and cleared anew for each.
+  mutable std::string wide_;
+  mutable std::string set_;
   ColumnWidths column_widths_ = ColumnWidths::kCLibrary;
 };
 

@@ -71,7 +71,7 @@ std::string TerminalRow(std::u16string_view row, int width, const OutputCharset&
     at += c.length;
   }
   flush();
-  return charset.FromUtf8(std::move(out));
+  return std::string(charset.FromUtf8(out));
 }
 
 // The dialog laid out for one size of screen: the rows of the top (caption
