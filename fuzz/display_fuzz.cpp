@@ -44,8 +44,12 @@ std::size_t CountLineBreaks(const std::u16string& text) {
 bool IsAscii(char c) { return static_cast<unsigned char>(c) < 0x80; }
 bool StartsCharacter(char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }
 
-// Each character of `utf8` is one byte of `latin2`, the same where it is ASCII.
+// Each character of `utf8` is one byte of `latin2`, the same where it is
+// ASCII, and none a control character of Latin-2's own (0x80 to 0x9F), which
+// a terminal may act on as it would on ESC.
 void RequireOneByteACharacter(const std::string& utf8, const std::string& latin2) {
+  for (const char c : latin2)
+    Require(static_cast<unsigned char>(c) < 0x80 || static_cast<unsigned char>(c) > 0x9F);
   std::size_t at = 0;
   for (const char c : utf8) {
     if (!StartsCharacter(c)) continue;
