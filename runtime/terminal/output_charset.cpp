@@ -86,46 +86,56 @@ std::string_view QuestionMarkWide() {
   return {reinterpret_cast<const char*>(&kQuestionMark), sizeof kQuestionMark};
 }
 
+// The character each byte of `codeset` stands for alone, as iconv reads it,
+// turned about: the byte of each character of the first plane, 0 for those
+// the set lacks. Empty unless every byte is a whole character (a set of
+// single bytes) of that plane.
+std::vector<unsigned char> BytesOfCharacters(const char* codeset) {
+  const Iconv from_set(kWideCharacters, codeset);
+  if (!from_set.open()) return {};
+  std::vector<unsigned char> byte_of(0x10000, 0);
+  for (int byte = 1; byte < 256; ++byte) {
+    char in = static_cast<char>(byte);
+    char* from = &in;
+    std::size_t from_left = 1;
+    wchar_t wide[2] = {};
+    char* to = reinterpret_cast<char*>(wide);
+    std::size_t room = sizeof wide;
+    const bool read =
+        ::iconv(from_set.get(), &from, &from_left, &to, &room) != static_cast<std::size_t>(-1);
+    if (!read && errno == EINVAL) return {};  // the start of a longer character
+    ::iconv(from_set.get(), nullptr, nullptr, nullptr, nullptr);
+    if (!read) continue;  // a byte the set leaves unused
+    const auto c = static_cast<std::size_t>(wide[0]);
+    if (room != sizeof wide - sizeof(wchar_t) || c >= byte_of.size()) return {};
+    if (byte_of[c] == 0) byte_of[c] = static_cast<unsigned char>(byte);
+  }
+  return byte_of;
+}
+
+// The character of `length` bytes of valid UTF-8 at the start of `rest`.
+std::size_t DecodeUtf8(std::string_view rest, std::size_t length) {
+  static constexpr unsigned char kLeadBits[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+  std::size_t c = static_cast<unsigned char>(rest[0]) & kLeadBits[length];
+  for (std::size_t i = 1; i < length; ++i)
+    c = c << 6 | (static_cast<unsigned char>(rest[i]) & 0x3F);
+  return c;
+}
+
 }  // namespace
 
 OutputCharset::OutputCharset(const char* codeset, ColumnWidths column_widths) {
   if (IsUtf8(codeset)) return;
-  to_wide_ = ::iconv_open(kWideCharacters, "UTF-8");
-  to_set_ = ::iconv_open(codeset, kWideCharacters);
-  if (to_wide_ == kNoConverter || to_set_ == kNoConverter) {
-    Close();
-    return;
-  }
+  Iconv to_wide(kWideCharacters, "UTF-8");
+  Iconv to_set(codeset, kWideCharacters);
+  if (!to_wide.open() || !to_set.open()) return;
+  to_wide_ = std::move(to_wide);
+  to_set_ = std::move(to_set);
   column_widths_ = column_widths;
   std::string substitute;
-  substitute.resize(ConvertAll(to_set_, QuestionMarkWide(), 0, "?", WideLength, substitute));
+  substitute.resize(ConvertAll(to_set_.get(), QuestionMarkWide(), 0, "?", WideLength, substitute));
   substitute_ = substitute.empty() ? std::string(1, '?') : std::move(substitute);
-}
-
-void OutputCharset::Close() {
-  if (to_wide_ != kNoConverter) ::iconv_close(to_wide_);
-  if (to_set_ != kNoConverter) ::iconv_close(to_set_);
-  to_wide_ = to_set_ = kNoConverter;
-}
-
-OutputCharset::~OutputCharset() { Close(); }
-
-OutputCharset::OutputCharset(OutputCharset&& other) noexcept
-    : to_wide_(std::exchange(other.to_wide_, kNoConverter)),
-      to_set_(std::exchange(other.to_set_, kNoConverter)),
-      substitute_(std::move(other.substitute_)),
-      wide_(std::move(other.wide_)),
-      set_(std::move(other.set_)),
-      column_widths_(std::exchange(other.column_widths_, ColumnWidths::kCLibrary)) {}
-
-OutputCharset& OutputCharset::operator=(OutputCharset&& other) noexcept {
-  std::swap(to_wide_, other.to_wide_);
-  std::swap(to_set_, other.to_set_);
-  std::swap(substitute_, other.substitute_);
-  std::swap(wide_, other.wide_);
-  std::swap(set_, other.set_);
-  std::swap(column_widths_, other.column_widths_);
-  return *this;
+  if (substitute_.size() == 1) byte_of_ = BytesOfCharacters(codeset);
 }
 
 OutputCharset OutputCharset::OfUserSettings() {
@@ -137,13 +147,32 @@ OutputCharset OutputCharset::OfUserSettings() {
 }
 
 std::string_view OutputCharset::FromUtf8(std::string_view utf8) const {
-  if (to_set_ == kNoConverter) return utf8;
-  const std::size_t wide_size = ConvertAll(to_wide_, utf8, utf8.size() * sizeof(wchar_t),
+  if (!to_set_.open()) return utf8;
+  return byte_of_.empty() ? ThroughIconv(utf8) : ByteEach(utf8);
+}
+
+std::string_view OutputCharset::ThroughIconv(std::string_view utf8) const {
+  const std::size_t wide_size = ConvertAll(to_wide_.get(), utf8, utf8.size() * sizeof(wchar_t),
                                            QuestionMarkWide(), Utf8Length, wide_);
   const std::string_view wide(wide_.data(), wide_size);
   const std::size_t size =
-      ConvertAll(to_set_, wide, wide.size() / sizeof(wchar_t), substitute_, WideLength, set_);
+      ConvertAll(to_set_.get(), wide, wide.size() / sizeof(wchar_t), substitute_, WideLength, set_);
   return {set_.data(), size};
+}
+
+std::string_view OutputCharset::ByteEach(std::string_view utf8) const {
+  if (set_.size() < utf8.size()) set_.resize(utf8.size());
+  const char substitute = substitute_[0];
+  std::size_t written = 0;
+  for (std::size_t at = 0; at < utf8.size();) {
+    const std::string_view rest = utf8.substr(at);
+    const std::size_t length = Utf8Length(rest);
+    const std::size_t c = DecodeUtf8(rest, length);
+    const unsigned char byte = c < byte_of_.size() ? byte_of_[c] : 0;
+    set_[written++] = byte != 0 ? static_cast<char>(byte) : substitute;
+    at += length;
+  }
+  return {set_.data(), written};
 }
 
 }  // namespace zprava

@@ -9,6 +9,7 @@
 #include "all_rows.h"
 #include "regional_settings.h"
 #include "text/display_rows.h"
+#include "text/unicode.h"
 
 namespace zprava {
 namespace {
@@ -43,6 +44,37 @@ TEST(OutputCharset, WritesEachCharacterInTheSetOrAsOneQuestionMark) {
     EXPECT_EQ(latin2.FromUtf8(c.utf8), c.latin2);
     EXPECT_EQ(windows_1250.FromUtf8(c.utf8), c.windows_1250);
     EXPECT_EQ(ascii.FromUtf8(c.utf8), c.ascii);
+  }
+}
+
+// What iconv makes of one character alone, "?" where it fails.
+std::string IconvAlone(const char* codeset, const std::string& utf8) {
+  const Iconv converter(codeset, "UTF-8");
+  char* from = const_cast<char*>(utf8.data());
+  std::size_t from_left = utf8.size();
+  char out[16];
+  char* to = out;
+  std::size_t room = sizeof out;
+  if (::iconv(converter.get(), &from, &from_left, &to, &room) == static_cast<std::size_t>(-1)) {
+    return "?";
+  }
+  return std::string(out, to);
+}
+
+// Every character of the first plane, and one beyond, as iconv converts it.
+TEST(OutputCharset, WritesEveryCharacterAsIconvDoes) {
+  for (const char* codeset : {"ISO-8859-2", "CP1250", "ANSI_X3.4-1968", "EUC-KR"}) {
+    SCOPED_TRACE(codeset);
+    const OutputCharset charset(codeset, ColumnWidths::kOnePerCharacter);
+    std::string text, expected;
+    for (char32_t c = 1; c <= 0x10000; ++c) {
+      if (IsHighSurrogate(c) || IsLowSurrogate(c)) continue;
+      std::string utf8;
+      AppendUtf8(c, utf8);
+      text += utf8;
+      expected += IconvAlone(codeset, utf8);
+    }
+    EXPECT_TRUE(charset.FromUtf8(text) == expected);
   }
 }
 
