@@ -113,10 +113,15 @@ std::vector<unsigned char> BytesOfCharacters(const char* codeset) {
   return byte_of;
 }
 
-// The character of `length` bytes of valid UTF-8 at the start of `rest`.
+// The character of `length` bytes of UTF-8 at the start of `rest`; beyond
+// every set's characters where a byte is out of place, so that it is
+// written as the set's "?" rather than as some letter.
 std::size_t DecodeUtf8(std::string_view rest, std::size_t length) {
   static constexpr unsigned char kLeadBits[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
-  std::size_t c = static_cast<unsigned char>(rest[0]) & kLeadBits[length];
+  constexpr std::size_t kNoCharacter = 0x110000;
+  const auto lead = static_cast<unsigned char>(rest[0]);
+  if (length == 1 && lead >= 0x80) return kNoCharacter;
+  std::size_t c = lead & kLeadBits[length];
   for (std::size_t i = 1; i < length; ++i)
     c = c << 6 | (static_cast<unsigned char>(rest[i]) & 0x3F);
   return c;
