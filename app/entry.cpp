@@ -5,7 +5,8 @@
 #include "system_dialog.h"
 
 int main() {
-  // Weekday and month names and case rules follow the user's regional settings.
+  // Weekday and month names, case rules and the terminal's character set follow the user's
+  // regional settings.
   std::setlocale(LC_ALL, "");
   const auto dialog =
       zprava::MakeSystemDialog({.exit_status_on_lost_display = zprava::kEndedSilently});

@@ -1,13 +1,16 @@
-"""The paged terminal dialog: launch to the first screen, and End to the last, per notice.
+"""The terminal dialog of a long notice: launch to the first screen, End to the last, and
+the whole notice printed to a pipe.
 
-  terminal_pages.py PROGRAM [RUNS] [MEGABYTES]
+  terminal_pages.py PROGRAM [RUNS] [MEGABYTES] [LOCALE]
 
 Writes notices of MEGABYTES (100) as UTF-8 to a temporary folder: short
 lines, and one paragraph of short words. Runs PROGRAM on a 100x30
-pseudo-terminal (TERM=xterm-256color, C.UTF-8) RUNS times (5) for each,
-timing from the start to the first screen's status line, then End to the
-last page's, then Enter to the exit, whose status must be 0. Prints a
-Markdown table of the medians; ends with status 1 when a run failed.
+pseudo-terminal (TERM=xterm-256color, LC_ALL=LOCALE, C.UTF-8 unless given)
+RUNS times (5) for each, timing from the start to the first screen's status
+line, then End to the last page's, then Enter to the exit, whose status must
+be 0; then RUNS times with its output a pipe, which takes the whole notice
+printed line after line, from the start to the exit. Prints a Markdown table
+of the medians; ends with status 1 when a run failed.
 """
 
 import fcntl
@@ -55,11 +58,25 @@ def read_until(fd, marker, seen):
     return seen
 
 
-def run_once(program, folder):
+def environment(locale_name):
+    return {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "TERM": "xterm-256color",
+            "LC_ALL": locale_name}
+
+
+def run_printed(program, folder, locale_name):
+    start = time.monotonic()
+    process = subprocess.Popen([program], cwd=folder, stdin=subprocess.DEVNULL,
+                               stdout=subprocess.PIPE, env=environment(locale_name))
+    while process.stdout.read(1 << 20):
+        pass
+    status = process.wait(timeout=TIMEOUT_S)
+    return time.monotonic() - start, status
+
+
+def run_once(program, folder, locale_name):
     controller, device = pty.openpty()
     fcntl.ioctl(device, termios.TIOCSWINSZ, struct.pack("HHHH", 30, 100, 0, 0))
-    env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "TERM": "xterm-256color",
-           "LC_ALL": "C.UTF-8"}
+    env = environment(locale_name)
     start = time.monotonic()
     process = subprocess.Popen([program], cwd=folder, stdin=device, stdout=device, env=env)
     os.close(device)
@@ -86,9 +103,11 @@ def main():
     program = os.path.abspath(sys.argv[1])
     runs = int(sys.argv[2]) if len(sys.argv) > 2 else 5
     size = int(float(sys.argv[3]) * 1_000_000) if len(sys.argv) > 3 else 100_000_000
+    locale_name = sys.argv[4] if len(sys.argv) > 4 else "C.UTF-8"
     failed = False
-    print("| notice | size | start to first screen, ms | End to last page, ms | Enter to exit, ms |")
-    print("|---|---|---|---|---|")
+    print("| notice | size | start to first screen, ms | End to last page, ms | Enter to exit, ms "
+          "| printed to a pipe, ms |")
+    print("|---|---|---|---|---|---|")
     for name, make in (("short lines", short_lines), ("one paragraph of short words", paragraph)):
         folder = tempfile.mkdtemp(prefix="zprava-pages-")
         try:
@@ -97,17 +116,19 @@ def main():
             times = []
             for _ in range(runs):
                 try:
-                    first, last, closed, status = run_once(program, folder)
+                    first, last, closed, status = run_once(program, folder, locale_name)
                 except TimeoutError as e:
                     print(f"{name}: nothing seen of {e} in {TIMEOUT_S} s", file=sys.stderr)
                     failed = True
                     break
                 failed |= status != 0
-                times.append((first, last, closed))
+                printed, status = run_printed(program, folder, locale_name)
+                failed |= status != 0
+                times.append((first, last, closed, printed))
             if times:
-                medians = [statistics.median(t[i] for t in times) * 1000 for i in range(3)]
+                medians = [statistics.median(t[i] for t in times) * 1000 for i in range(4)]
                 print(f"| {name} | {size / 1e6:g} MB | {medians[0]:,.0f} | {medians[1]:,.0f} | "
-                      f"{medians[2]:,.0f} |")
+                      f"{medians[2]:,.0f} | {medians[3]:,.0f} |")
         finally:
             shutil.rmtree(folder, ignore_errors=True)
     return 1 if failed else 0

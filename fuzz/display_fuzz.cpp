@@ -1,5 +1,6 @@
 // The terminal dialog: whatever the notice holds, the terminal receives plain
-// UTF-8 text with no control character but "\n" and tab.
+// UTF-8 text with no control character but "\n" and tab; in Latin-2, the same
+// text a byte a character, "?" for those Latin-2 lacks.
 #include <unistd.h>
 
 #include <cstddef>
@@ -7,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "terminal/terminal_dialog.h"
 
@@ -16,12 +18,12 @@ void Require(bool condition) {
   if (!condition) std::abort();
 }
 
-std::string ShowOnTerminal(const std::u16string& body) {
+std::string ShowOnTerminal(const std::u16string& body, zprava::OutputCharset charset) {
   static FILE* output = std::tmpfile();
   static FILE* input = std::fopen("/dev/null", "r");
   Require(output != nullptr && input != nullptr);
   Require(::ftruncate(fileno(output), 0) == 0 && ::lseek(fileno(output), 0, SEEK_SET) == 0);
-  zprava::MakeTerminalDialog(fileno(input), fileno(output))
+  zprava::MakeTerminalDialog(fileno(input), fileno(output), std::move(charset))
       ->Show({.caption = u"Tibrel", .header = u"Zpráva: Úterý 8.prosince 2026", .body = body});
   std::string written(static_cast<std::size_t>(::lseek(fileno(output), 0, SEEK_CUR)), '\0');
   Require(::pread(fileno(output), written.data(), written.size(), 0) ==
@@ -39,6 +41,26 @@ std::size_t CountLineBreaks(const std::u16string& text) {
   return breaks;
 }
 
+bool IsAscii(char c) { return static_cast<unsigned char>(c) < 0x80; }
+bool StartsCharacter(char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }
+
+// Each character of `utf8` is one byte of `latin2`, the same where it is
+// ASCII, and none a control character of Latin-2's own (0x80 to 0x9F), which
+// a terminal may act on as it would on ESC.
+void RequireOneByteACharacter(const std::string& utf8, const std::string& latin2) {
+  for (const char c : latin2)
+    Require(static_cast<unsigned char>(c) < 0x80 || static_cast<unsigned char>(c) > 0x9F);
+  std::size_t at = 0;
+  for (const char c : utf8) {
+    if (!StartsCharacter(c)) continue;
+    Require(at < latin2.size());
+    Require(!IsAscii(c) || latin2[at] == c);
+    Require(IsAscii(c) || !IsAscii(latin2[at]) || latin2[at] == '?');
+    ++at;
+  }
+  Require(at == latin2.size());
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -46,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t i = 0; i < body.size(); ++i) {
     body[i] = static_cast<char16_t>(data[2 * i] | data[2 * i + 1] << 8);
   }
-  const std::string screen = ShowOnTerminal(body);
+  const std::string screen = ShowOnTerminal(body, {});
   Require(screen.rfind("[?] Tibrel\nZpráva: Úterý 8.prosince 2026\n", 0) == 0);
   Require(screen.ends_with("\n[ OK ]\n"));
   std::size_t newlines = 0;
@@ -57,5 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     newlines += byte == '\n';
   }
   Require(newlines == CountLineBreaks(body) + 4);
+  RequireOneByteACharacter(
+      screen, ShowOnTerminal(body, {"ISO-8859-2", zprava::ColumnWidths::kOnePerCharacter}));
   return 0;
 }

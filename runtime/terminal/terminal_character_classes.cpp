@@ -38,8 +38,15 @@ bool KeepsTogetherOnTerminal(char32_t previous, char32_t next) {
   return previous == kZeroWidthJoiner || (next != U'\t' && ColumnsOnTerminal(next) == 0);
 }
 
+int OneColumnEach(char32_t c) { return c == U'\t' ? kTabColumns : 1; }
+
+bool NeverTogether(char32_t, char32_t) { return false; }
+
 }  // namespace
 
-CharacterClasses TerminalCharacterClasses() { return {KeepsTogetherOnTerminal, ColumnsOnTerminal}; }
+CharacterClasses TerminalCharacterClasses(ColumnWidths widths) {
+  if (widths == ColumnWidths::kOnePerCharacter) return {NeverTogether, OneColumnEach};
+  return {KeepsTogetherOnTerminal, ColumnsOnTerminal};
+}
 
 }  // namespace zprava

@@ -9,12 +9,20 @@ namespace zprava {
 // screen, and the pager fills it to the stop with blanks.
 inline constexpr int kTabColumns = 8;
 
-// Character classes as a terminal shows the terminal dialog's text: the C
-// library's column widths (wcwidth) of each character as it is shown there
-// (a control character as U+FFFD), a character of no width keeping with the
-// one before, as a joiner keeps what it joins. The dialog writes UTF-8
-// whatever the regional settings, so where they name a character set of
-// single bytes (C, say) the widths are those of UTF-8 all the same.
-CharacterClasses TerminalCharacterClasses();
+// How a terminal counts the columns of the dialog's text.
+enum class ColumnWidths {
+  // The C library's column widths (wcwidth) of each character as it is
+  // shown there (a control character as U+FFFD), a character of no width
+  // keeping with the one before, as a joiner keeps what it joins. Where the
+  // regional settings name a set of single bytes (C, say) the text is UTF-8
+  // and so are the widths.
+  kCLibrary,
+  // One column a character, none kept with another: text in a set of single
+  // bytes, where a character the set lacks is one "?".
+  kOnePerCharacter,
+};
+
+// Character classes as a terminal shows the terminal dialog's text.
+CharacterClasses TerminalCharacterClasses(ColumnWidths widths = ColumnWidths::kCLibrary);
 
 }  // namespace zprava

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "system/failure.h"
 #include "terminal/terminal_output.h"
@@ -16,10 +17,10 @@ namespace zprava {
 namespace {
 
 // Plain text only: no control character reaches the terminal.
-void WriteLine(int fd, std::u16string_view text) {
+void WriteLine(int fd, std::u16string_view text, const OutputCharset& charset) {
   ForEachDisplaySlice(text, DisplayTarget::kTerminal,
-                      [fd](const std::string& slice) { WriteAll(fd, slice); });
-  WriteAll(fd, "\n");
+                      [&](std::string slice) { WriteAll(fd, charset.FromUtf8(std::move(slice))); });
+  WriteAll(fd, charset.FromUtf8("\n"));
 }
 
 // Enter acknowledges; end of input or a read error does too.
@@ -34,7 +35,8 @@ void WaitForEnter(int fd) {
 
 class TerminalNoticeDialog final : public NoticeDialog {
  public:
-  TerminalNoticeDialog(int input_fd, int output_fd) : input_fd_(input_fd), output_fd_(output_fd) {
+  TerminalNoticeDialog(int input_fd, int output_fd, OutputCharset charset)
+      : input_fd_(input_fd), output_fd_(output_fd), charset_(std::move(charset)) {
     // A closed reader must surface as a failed write, not kill the process.
     std::signal(SIGPIPE, SIG_IGN);
   }
@@ -43,27 +45,29 @@ class TerminalNoticeDialog final : public NoticeDialog {
     // "[?]" stands for the question icon.
     const std::u16string caption = std::u16string(u"[?] ").append(content.caption);
     const std::u16string top = std::u16string(caption).append(u"\n").append(content.header);
-    if (ShowPaged(input_fd_, output_fd_, top, content.body)) return;
-    WriteLine(output_fd_, caption);
-    WriteLine(output_fd_, content.header);
-    WriteLine(output_fd_, content.body);
-    WriteAll(output_fd_, "[ OK ]\n");
+    if (ShowPaged(input_fd_, output_fd_, top, content.body, charset_)) return;
+    WriteLine(output_fd_, caption, charset_);
+    WriteLine(output_fd_, content.header, charset_);
+    WriteLine(output_fd_, content.body, charset_);
+    WriteAll(output_fd_, charset_.FromUtf8("[ OK ]\n"));
     if (::isatty(input_fd_)) WaitForEnter(input_fd_);
   }
 
  private:
   int input_fd_;
   int output_fd_;
+  OutputCharset charset_;
 };
 
 }  // namespace
 
-std::unique_ptr<NoticeDialog> MakeTerminalDialog(int input_fd, int output_fd) {
-  return std::make_unique<TerminalNoticeDialog>(input_fd, output_fd);
+std::unique_ptr<NoticeDialog> MakeTerminalDialog(int input_fd, int output_fd,
+                                                 OutputCharset charset) {
+  return std::make_unique<TerminalNoticeDialog>(input_fd, output_fd, std::move(charset));
 }
 
 std::unique_ptr<NoticeDialog> OpenTerminalDialog(const DialogSettings&) {
-  return MakeTerminalDialog(STDIN_FILENO, STDOUT_FILENO);
+  return MakeTerminalDialog(STDIN_FILENO, STDOUT_FILENO, OutputCharset::OfUserSettings());
 }
 
 }  // namespace zprava

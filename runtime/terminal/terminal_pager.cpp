@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dialog/page_moves.h"
@@ -42,10 +43,11 @@ ScreenSize SizeOf(int fd, const TerminalStrings& strings) {
   return {strings.described_rows, strings.described_columns};
 }
 
-// A row as the terminal is to show it: plain text, each tab filled to its
-// stop with blanks, and never wider than `width`, so that the terminal
-// never wraps a row onto the next line.
-std::string TerminalRow(std::u16string_view row, int width, const CharacterClasses& classes) {
+// A row as the terminal is to show it: plain text in the terminal's set,
+// each tab filled to its stop with blanks, and never wider than `width`, so
+// that the terminal never wraps a row onto the next line.
+std::string TerminalRow(std::u16string_view row, int width, const OutputCharset& charset) {
+  const CharacterClasses classes = charset.Classes();
   std::string out;
   int column = 0;
   std::size_t shown_from = 0;
@@ -69,7 +71,7 @@ std::string TerminalRow(std::u16string_view row, int width, const CharacterClass
     at += c.length;
   }
   flush();
-  return out;
+  return std::string(charset.FromUtf8(out));
 }
 
 // The dialog laid out for one size of screen: the rows of the top (caption
@@ -79,11 +81,12 @@ std::string TerminalRow(std::u16string_view row, int width, const CharacterClass
 class PagedDialog {
  public:
   PagedDialog(std::u16string_view top, std::u16string_view body, const Terminfo& terminfo,
-              ScreenSize size)
+              ScreenSize size, const OutputCharset& charset)
       : top_text_(top),
         body_text_(body),
         terminfo_(terminfo),
-        classes_(TerminalCharacterClasses()) {
+        charset_(charset),
+        classes_(charset.Classes()) {
     Resize(size);
   }
 
@@ -117,7 +120,7 @@ class PagedDialog {
     int y = 0;
     auto line = [&](std::u16string_view text) {
       out += terminfo_.MoveTo(y++, 0);
-      out += TerminalRow(text, size_.columns, classes_);
+      out += TerminalRow(text, size_.columns, charset_);
       out += strings.clear_to_line_end;
     };
     std::size_t start = 0;
@@ -140,7 +143,7 @@ class PagedDialog {
     const std::u16string bottom = u"[ OK ]  " + std::u16string(status.begin(), status.end());
     // Short of the last column: writing there scrolls some terminals.
     out += terminfo_.MoveTo(y, 0);
-    out += TerminalRow(bottom, size_.columns - 1, classes_);
+    out += TerminalRow(bottom, size_.columns - 1, charset_);
     out += strings.clear_to_line_end;
     return out;
   }
@@ -154,6 +157,7 @@ class PagedDialog {
   std::u16string_view top_text_;
   std::u16string_view body_text_;
   const Terminfo& terminfo_;
+  const OutputCharset& charset_;
   CharacterClasses classes_;
   ScreenSize size_;
   std::optional<DisplayRows> top_;
@@ -213,13 +217,14 @@ void Page(int input_fd, int output_fd, const TerminalHold& hold, PagedDialog& di
 
 }  // namespace
 
-bool ShowPaged(int input_fd, int output_fd, std::u16string_view top, std::u16string_view body) {
+bool ShowPaged(int input_fd, int output_fd, std::u16string_view top, std::u16string_view body,
+               const OutputCharset& charset) {
   if (!::isatty(input_fd) || !::isatty(output_fd)) return false;
   const std::optional<Terminfo> terminfo = Terminfo::ForTerminal(output_fd);
   if (!terminfo) return false;
   const ScreenSize size = SizeOf(output_fd, terminfo->Strings());
   if (size.rows <= 0 || size.columns <= 0) return false;
-  PagedDialog dialog(top, body, *terminfo, size);
+  PagedDialog dialog(top, body, *terminfo, size, charset);
   if (dialog.Fits()) return false;
   const TerminalHold hold(input_fd, output_fd, terminfo->Strings());
   Page(input_fd, output_fd, hold, dialog, *terminfo);

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "terminal/output_charset.h"
+
 namespace zprava {
 
 // The terminal dialog a screen at a time, for a dialog taller than the
@@ -13,8 +15,12 @@ namespace zprava {
 // driven (no description in terminfo): the dialog is then printed line
 // after line instead.
 //
+// Text is written in `charset`, and its rows are cut as the terminal counts
+// the columns of text in that set.
+//
 // The terminal's settings are restored however it ends: closed, on an
 // error, or by a signal that ends or stops the process.
-bool ShowPaged(int input_fd, int output_fd, std::u16string_view top, std::u16string_view body);
+bool ShowPaged(int input_fd, int output_fd, std::u16string_view top, std::u16string_view body,
+               const OutputCharset& charset);
 
 }  // namespace zprava

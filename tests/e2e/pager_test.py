@@ -9,7 +9,7 @@ import sys
 import time
 import unittest
 
-from harness import CAPTION, NoticeFolder, base_environment, command, wrapped
+from harness import CAPTION, NoticeFolder, base_environment, command, header_dates, wrapped
 
 BINARY = None
 LINES = 6000
@@ -19,23 +19,26 @@ def notice_lines(count):
     return [f"Řádek {n}: dobrý den, porada v 9:00 ve třetím patře." for n in range(1, count + 1)]
 
 
-def notice_file(lines):
+def notice_file(lines, encoding="utf-8"):
     # Items are separated by commas; a semicolon in an item is shown as a comma.
-    return "\r\n".join(line.replace(",", ";") for line in lines)
+    return "\r\n".join(line.replace(",", ";") for line in lines).encode(encoding)
 
 
 class Terminal:
     """A tmux server of its own, whose one window runs the program in `folder` from a shell
     that records the terminal's settings before and after, and the program's status."""
 
-    def __init__(self, folder, width=100, height=30):
+    def __init__(self, folder, width=100, height=30, latin2=False):
+        """With `latin2`, the program runs in cs_CZ.ISO-8859-2 behind luit, which shows a
+        Latin-2 terminal on tmux's UTF-8 one."""
         self.folder = folder
         self.socket = f"zprava-e2e-{os.getpid()}-{time.monotonic_ns()}"
         program = " ".join(shlex.quote(part) for part in command(BINARY))
         script = os.path.join(folder, "run.sh")
         with open(script, "w") as f:
             # Ctrl+C goes to the shell as well: caught, it lets the shell go on.
-            f.write("trap : INT\n"
+            f.write(("export LC_ALL=cs_CZ.ISO-8859-2\n" if latin2 else "") +
+                    "trap : INT\n"
                     "stty -g > before\n"
                     f"sh -c 'echo $$ > pid; exec {program}'\n"
                     "echo $? > status.tmp; mv status.tmp status\n"
@@ -43,8 +46,11 @@ class Terminal:
                     "echo ended\n"
                     "exec sleep 600\n")
         env = base_environment(LC_ALL="C.UTF-8")
+        shell = f"sh {shlex.quote(script)}"
+        if latin2:
+            shell = f"luit -encoding ISO-8859-2 -- {shell}"
         self.tmux("-f", "/dev/null", "new-session", "-d", "-x", str(width), "-y", str(height),
-                  "-c", folder, f"sh {shlex.quote(script)}", env=env)
+                  "-c", folder, shell, env=env)
 
     def tmux(self, *args, env=None):
         return subprocess.run(["tmux", "-L", self.socket, *args], check=True, capture_output=True,
@@ -98,12 +104,11 @@ def page_of(screen):
     return screen[:2], screen[2:len(screen) - 1], status[-1] if status else ""
 
 
-@unittest.skipUnless(shutil.which("tmux"), "tmux is not installed")
-class Pager(unittest.TestCase):
-    def open(self, lines, **size):
-        folder = NoticeFolder(notice_file(lines))
+class TerminalCase(unittest.TestCase):
+    def open(self, lines, encoding="utf-8", **settings):
+        folder = NoticeFolder(notice_file(lines, encoding))
         self.addCleanup(folder.__exit__)
-        terminal = Terminal(folder.path, **size)
+        terminal = Terminal(folder.path, **settings)
         self.addCleanup(terminal.close)
         return terminal
 
@@ -123,6 +128,9 @@ class Pager(unittest.TestCase):
         screen = terminal.screen()
         self.assertFalse(any(line.startswith("[ OK ]") for line in screen), "\n".join(screen))
 
+
+@unittest.skipUnless(shutil.which("tmux"), "tmux is not installed")
+class Pager(TerminalCase):
     def test_pages_under_the_header_and_ends_with_enter(self):
         lines = notice_lines(LINES)
         terminal = self.open(lines)
@@ -226,6 +234,56 @@ class Pager(unittest.TestCase):
                 self.assertEqual(terminal.status(), 0)
                 before, after = terminal.settings()
                 self.assertEqual(before, after)
+
+
+def latin2_lines(count):
+    return [f"Řádek {n}: Příliš žluťoučký kůň úpěl ďábelské ódy, porada ve čtvrtek v 9:00."
+            for n in range(1, count + 1)]
+
+
+@unittest.skipUnless(shutil.which("tmux") and shutil.which("luit"), "tmux or luit is missing")
+class Latin2Terminal(TerminalCase):
+    """A Czech notice in Windows-1250 on a terminal whose locale is cs_CZ.ISO-8859-2."""
+
+    def open(self, lines, **settings):
+        return super().open(lines, "cp1250", latin2=True, width=80, height=12, **settings)
+
+    def assert_top(self, screen):
+        self.assertEqual(screen[0], f"[?] {CAPTION}")
+        self.assertIn(screen[1], [f"Zpráva: {date}" for date in header_dates("cs_CZ.UTF-8")])
+
+    def test_printed_whole(self):
+        lines = ["Porada ve čtvrtek, přijďte.", "Cena 5 €, © IT."]
+        terminal = self.open(lines)
+        screen = self.first_screen(terminal)
+        self.assert_top(screen)
+        # Windows-1250 holds the euro and copyright signs, Latin-2 neither.
+        self.assertEqual(screen[2:5], ["Porada ve čtvrtek, přijďte.", "Cena 5 ?, ? IT.", "[ OK ]"])
+        terminal.keys("Enter")
+        self.assertEqual(terminal.status(), 0)
+
+    def test_paged_a_row_a_line(self):
+        lines = latin2_lines(60)
+        terminal = self.open(lines)
+        screen = self.first_screen(terminal)
+        self.assert_top(screen)
+        _, rows, status = page_of(screen)
+        self.assertEqual(rows, lines[:9])
+        self.assertEqual(status, "[ OK ]  1-9 / 60")
+        terminal.keys("End")
+        terminal.wait_for(lambda s: s[-2] == lines[-1], "last line")
+        terminal.keys("Enter")
+        self.assert_restored(terminal, 0)
+
+    def test_rows_as_wide_as_the_terminal_draws_them(self):
+        # 80 columns: a row of 79 Czech letters and a blank, then the rest.
+        long_line = "ř" * 79 + " " + "ž" * 10
+        lines = [long_line] + latin2_lines(60)
+        terminal = self.open(lines)
+        screen = self.first_screen(terminal)
+        self.assertEqual(screen[2:5], ["ř" * 79, "ž" * 10, lines[1]])
+        terminal.keys("Enter")
+        self.assert_restored(terminal, 0)
 
 
 if __name__ == "__main__":

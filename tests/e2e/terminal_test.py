@@ -14,8 +14,8 @@ from harness import (CAPTION, NOT_FOUND, NoticeFolder, base_environment, command
 BINARY = None
 
 
-def expected_screen(body, locale_name="C"):
-    return [f"[?] {CAPTION}\nZpráva: {date}\n{body}\n[ OK ]\n".encode() for date in
+def expected_screen(body, locale_name="C", encoding="utf-8"):
+    return [f"[?] {CAPTION}\nZpráva: {date}\n{body}\n[ OK ]\n".encode(encoding) for date in
             header_dates(locale_name)]
 
 
@@ -57,6 +57,24 @@ class TerminalDialog(unittest.TestCase):
     def test_windows_1250_file_is_shown_in_czech(self):
         with NoticeFolder(b"P\xf8\xedli\x9a \x9elu\x9dou\xe8k\xfd k\xf9\xf2") as folder:
             self.assertIn(self.run_in(folder).stdout, expected_screen("Příliš žluťoučký kůň"))
+
+    def test_written_in_the_character_set_of_the_locale(self):
+        # The euro sign and the ideographs are not in Latin-2.
+        notice = "Porada ve čtvrtek; přijďte.\r\nCena 5 €; 日本.".encode("utf-8")
+        cases = [
+            ("cs_CZ.ISO-8859-2", "iso-8859-2", "Cena 5 ?, ??."),
+            ("cs_CZ.UTF-8", "utf-8", "Cena 5 €, 日本."),
+            # C and POSIX write UTF-8, as a terminal that was told nothing most often draws.
+            ("C", "utf-8", "Cena 5 €, 日本."),
+            ("POSIX", "utf-8", "Cena 5 €, 日本."),
+        ]
+        for locale_name, encoding, last in cases:
+            with self.subTest(locale_name), NoticeFolder(notice) as folder:
+                result = self.run_in(folder, locale_name)
+                self.assertEqual(result.returncode, 0)
+                self.assertIn(result.stdout, expected_screen(
+                    f"Porada ve čtvrtek, přijďte.\n{last}", "cs_CZ.UTF-8" if
+                    locale_name.startswith("cs") else "C", encoding))
 
     def test_waits_for_enter_on_a_terminal(self):
         with NoticeFolder("x") as folder:

@@ -46,6 +46,14 @@ TEST(TerminalDialog, WritesTheDialogWithoutATerminal) {
   EXPECT_EQ(output.Drain(), "[?] Tibrel\nZpráva: D\nřádek\n\uFFFD]0;x\uFFFD\n[ OK ]\n");
 }
 
+TEST(TerminalDialog, WritesEverythingInItsCharacterSet) {
+  Pipe input, output;
+  MakeTerminalDialog(input.reader(), output.writer(),
+                     OutputCharset("ISO-8859-2", ColumnWidths::kOnePerCharacter))
+      ->Show({.caption = u"Tibrel", .header = u"Zpráva: D", .body = u"řádek\r\n\x1B\u009B日"});
+  EXPECT_EQ(output.Drain(), "[?] Tibrel\nZpr\xE1va: D\n\xF8\xE1\x64\x65k\n???\n[ OK ]\n");
+}
+
 TEST(TerminalDialog, LongBodyKeepsLineBreaksAndPairsWhole) {
   // A CR LF straddles the first slice boundary and a surrogate pair the second.
   const std::size_t slice = kDisplaySliceUnits;
