@@ -1,0 +1,102 @@
+#include "system/file_input.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "system/failure.h"
+#include "system/read_to_end.h"
+
+namespace zprava {
+namespace {
+
+using std::chrono::milliseconds;
+using std::chrono::nanoseconds;
+
+// Whether the bytes read between two looks are one version: the same file,
+// with its size and write time as they were. A rename changes the file's
+// change time but not its bytes.
+bool SameBytes(const FileLook& before, const FileLook& after) {
+  return before.volume == after.volume && before.file == after.file && before.size == after.size &&
+         before.written == after.written;
+}
+
+// How long a file must still be left alone before it counts as quiet. By the
+// calendar clock, its last change must lie kQuietTime in the past; where the
+// file's times lie ahead of our clock (a file server's clock may run ahead),
+// they tell nothing, and the same look seen for kQuietTime settles it.
+class QuietWatch {
+ public:
+  nanoseconds WaitLeft(const FileLook& look, WallTime wall_now, SteadyTime now) {
+    if (look != seen_) {  // also when nothing was seen yet
+      seen_ = look;
+      first_seen_ = now;
+    }
+    nanoseconds left = kQuietTime - (now - first_seen_);
+    const nanoseconds age = wall_now - std::max(look.written, look.changed);
+    if (age >= nanoseconds::zero()) left = std::min(left, kQuietTime - age);
+    return std::max(left, nanoseconds::zero());
+  }
+
+ private:
+  std::optional<FileLook> seen_;
+  SteadyTime first_seen_{};
+};
+
+class WholeFileReader {
+ public:
+  WholeFileReader(FileInput& input, std::string_view name, std::size_t most_bytes)
+      : input_(input), name_(name), most_bytes_(most_bytes) {}
+
+  std::string Read() {
+    const SteadyTime deadline = input_.SteadyNow() + kMostWait;
+    for (;;) {
+      const bool late = input_.SteadyNow() >= deadline;
+      if (std::optional<std::string> bytes = TryOnce(late)) return std::move(*bytes);
+      if (late) throw RuntimeFailure(FailureNumber::kPermissionDenied);
+      const nanoseconds room = deadline - input_.SteadyNow();
+      const nanoseconds wait = std::min(wait_, room);
+      if (wait > nanoseconds::zero()) input_.Sleep(std::chrono::ceil<milliseconds>(wait));
+    }
+  }
+
+ private:
+  // One open, look and read: the bytes when they are one version of a file
+  // left alone long enough (or, once `late`, of any file), else nullopt with
+  // `wait_` set to how long to wait before the next try.
+  std::optional<std::string> TryOnce(bool late) {
+    wait_ = kBusyPause;
+    const std::unique_ptr<OpenedFile> file = input_.Open(name_);
+    if (!file) return std::nullopt;
+    const std::optional<FileLook> before = file->Look();
+    if (!before) return std::nullopt;
+    if (!late) {
+      wait_ = quiet_.WaitLeft(*before, input_.WallNow(), input_.SteadyNow());
+      if (wait_ > nanoseconds::zero()) return std::nullopt;
+    }
+    bool busy = false;
+    std::string bytes = ReadToEnd(before->size, most_bytes_, [&](char* buffer, std::size_t room) {
+      const std::optional<std::size_t> got = file->ReadSome(buffer, room);
+      busy = busy || !got;
+      return got.value_or(0);
+    });
+    wait_ = busy ? nanoseconds(kBusyPause) : nanoseconds::zero();
+    const std::optional<FileLook> after = busy ? std::nullopt : file->Look();
+    // A change while reading shows in the next look, which waits for quiet.
+    if (!after || !SameBytes(*before, *after)) return std::nullopt;
+    return bytes;
+  }
+
+  FileInput& input_;
+  std::string_view name_;
+  std::size_t most_bytes_;
+  QuietWatch quiet_;
+  nanoseconds wait_{};
+};
+
+}  // namespace
+
+std::string ReadWholeFile(FileInput& input, std::string_view name, std::size_t most_bytes) {
+  return WholeFileReader(input, name, most_bytes).Read();
+}
+
+}  // namespace zprava
