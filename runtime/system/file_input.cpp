@@ -11,6 +11,9 @@ namespace {
 
 using std::chrono::milliseconds;
 using std::chrono::nanoseconds;
+using namespace std::chrono_literals;
+
+constexpr milliseconds kEmptySettleTime = 50ms;
 
 // Whether the bytes read between two looks are one version: the same file,
 // with its size and write time as they were. A rename changes the file's
@@ -24,6 +27,11 @@ bool SameBytes(const FileLook& before, const FileLook& after) {
 // calendar clock, its last change must lie kQuietTime in the past; where the
 // file's times lie ahead of our clock (a file server's clock may run ahead),
 // they tell nothing, and the same look seen for kQuietTime settles it.
+//
+// A file cut short shows its new size a moment before its new times (ext4
+// sets them after freeing the blocks), so a writer's truncation looks like
+// an empty file left alone long ago: an empty file counts only once it has
+// looked the same for kEmptySettleTime.
 class QuietWatch {
  public:
   nanoseconds WaitLeft(const FileLook& look, WallTime wall_now, SteadyTime now) {
@@ -31,9 +39,11 @@ class QuietWatch {
       seen_ = look;
       first_seen_ = now;
     }
-    nanoseconds left = kQuietTime - (now - first_seen_);
+    const nanoseconds seen_for = now - first_seen_;
+    nanoseconds left = kQuietTime - seen_for;
     const nanoseconds age = wall_now - std::max(look.written, look.changed);
     if (age >= nanoseconds::zero()) left = std::min(left, kQuietTime - age);
+    if (look.size == 0) left = std::max(left, kEmptySettleTime - seen_for);
     return std::max(left, nanoseconds::zero());
   }
 
