@@ -9,6 +9,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <system_error>
 
 #include "instant_file_input.h"
 
@@ -77,12 +78,16 @@ TEST_F(FileInputTest, ReadsOneWholeVersionWhenTheFileChangesWhileRead) {
       {"rewritten in place", [&] { Write(notice, new_version); }, new_version, true},
       {"cut short", [&] { Write(notice, old_version.substr(0, 100)); }, old_version.substr(0, 100),
        true},
+      // Windows refuses to replace a file that is open, unless the rename
+      // asks for POSIX semantics; either way the old version is read.
       {"replaced by another file renamed over it",
        [&] {
          Write(other, new_version);
-         fs::rename(other, notice);
+         std::error_code refused;
+         fs::rename(other, notice, refused);
        },
        old_version, false},
+      // Which an administrator may do while users read it, wherever.
       {"renamed away", [&] { fs::rename(notice, other); }, old_version, false},
   };
   for (const ChangeCase& c : cases) {

@@ -15,12 +15,12 @@ using namespace std::chrono_literals;
 
 constexpr milliseconds kEmptySettleTime = 50ms;
 
-// Whether the bytes read between two looks are one version: the same file,
-// with its size and write time as they were. A rename changes the file's
-// change time but not its bytes.
+// Whether the bytes read between two looks at one open file are one
+// version: its size and write time as they were. A rename changes the
+// file's change time but not its bytes, and may lose its volume (wine gives
+// a renamed file's volume serial as 0), so the file's number is enough.
 bool SameBytes(const FileLook& before, const FileLook& after) {
-  return before.volume == after.volume && before.file == after.file && before.size == after.size &&
-         before.written == after.written;
+  return before.file == after.file && before.size == after.size && before.written == after.written;
 }
 
 // How long a file must still be left alone before it counts as quiet. By the
