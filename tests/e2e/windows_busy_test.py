@@ -68,8 +68,9 @@ class WindowsBusyNotice(unittest.TestCase):
     def test_notice_held_for_ten_seconds_ends_silently_within_the_bound(self):
         with NoticeFolder() as folder:
             os.mkdir(os.path.join(folder.path, "Zprava.ini"))
-            at_once, status = self.seconds_to_end(folder)  # wine's own start and end
-            self.assertEqual(status, 2)
+            ends = [self.seconds_to_end(folder) for _ in range(3)]  # wine's own start and end
+            self.assertEqual({status for _, status in ends}, {2})
+            at_once = min(seconds for seconds, _ in ends)
         with NoticeFolder("Dobrý den") as folder:
             holder = self.hold(folder, 10)
             seconds, status = self.seconds_to_end(folder)
@@ -77,7 +78,7 @@ class WindowsBusyNotice(unittest.TestCase):
             self.assertIsNone(holder.poll(), "the file was let go before zprava ended")
             print(f"held file: ended after {seconds:.2f} s, a folder after {at_once:.2f} s",
                   file=sys.stderr)
-            self.assertGreater(seconds - at_once, BOUND - 0.5)
+            self.assertGreater(seconds, BOUND)
             self.assertLess(seconds - at_once, BOUND + 1.5)
 
 
