@@ -90,10 +90,13 @@ class NoticeReplaced(unittest.TestCase):
                     kinds[kind] = kinds.get(kind, 0) + 1
                     times.append(seconds)
                     time.sleep(0.007 * (n % 11))  # launches fall anywhere in the writer's round
+        usual = statistics.median(alone)
+        waited = [t - usual for t in times if t - usual > 0.05]
         print(f"{LAUNCHES} launches while the notice was saved over: {kinds}; launch "
               f"median {statistics.median(times) * 1000:.0f} ms, max {max(times) * 1000:.0f} ms "
-              f"(unchanged file: median {statistics.median(alone) * 1000:.0f} ms)",
-              file=sys.stderr)
+              f"(unchanged file: median {usual * 1000:.0f} ms); {len(waited)} took 50 ms or "
+              f"more longer, by a median of "
+              f"{statistics.median(waited or [0]) * 1000:.0f} ms", file=sys.stderr)
         self.assertEqual(kinds, {"whole": LAUNCHES})
         self.assertLess(max(times), BOUND + 1)
 
