@@ -172,12 +172,24 @@ TEST(ReadWholeFile, ReadsOneVersionOfAChangingFileWithinTheBound) {
        {},
        300ms,
        360ms},
-      {"changed every 100 ms: at the bound, a read no change overlapped",
+      {"changed every 100 ms: near the bound, a read no change overlapped",
        ChangingWithoutEnd(100ms),
-       "version 2000",
+       "version 1700",
        {},
-       2s,
-       2s + 5ms},
+       1750ms,
+       1755ms},
+      {"never left alone, then cut to nothing near the bound: not the empty moment",
+       [] {
+         std::vector<Version> versions = ChangingWithoutEnd(100ms);
+         versions.resize(versions.size() - 32);  // to 1700 ms
+         versions.push_back({1750ms, "", Version::kReadable, -1min});
+         versions.push_back({1760ms, "B, whole"});
+         return versions;
+       }(),
+       "B, whole",
+       {},
+       1800ms,
+       1805ms},
       {"changed every millisecond: no read is one version, given up at the bound",
        ChangingWithoutEnd(1ms), "", FailureNumber::kPermissionDenied, 2s, 2s + 5ms},
       {"the file's clock an hour ahead: read once it looked the same for the quiet time",

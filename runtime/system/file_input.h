@@ -70,8 +70,10 @@ inline constexpr std::chrono::milliseconds kBusyPause{50};
 // changed less than kQuietTime ago is waited for until it has been left
 // alone that long, and read again when it changed while it was read; a
 // file another process holds or locks is tried again after kBusyPause.
-// These waits end after kMostWait in all: a read that no change overlapped
-// is then taken, else the file's busy state throws kPermissionDenied.
+// These waits end after kMostWait in all: in its last quarter second a read
+// that no change overlapped is taken even from a file never left alone (but
+// never an empty file that was not empty a moment before), and after it the
+// file's busy state throws kPermissionDenied.
 //
 // A missing file (a dangling link included) throws kFileNotFound, and
 // anything that is not a regular file (directory, FIFO, device, socket) or

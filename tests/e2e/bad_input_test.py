@@ -72,8 +72,8 @@ class BadInput(unittest.TestCase):
             self.assert_silent_end(result)
 
     def test_file_that_never_stops_changing_ends_within_the_bound(self):
-        """Written without a pause, the file is never left alone: after two seconds of waiting
-        the program shows a read no change overlapped, a whole dialog, or ends silently."""
+        """Written without a pause, the file is never left alone: near the end of its two
+        seconds of waiting the program shows a read no change overlapped, or ends silently."""
         with NoticeFolder("start") as folder:
             path = os.path.join(folder.path, "Zprava.ini")
             stop = threading.Event()
@@ -97,6 +97,7 @@ class BadInput(unittest.TestCase):
                     self.assertEqual(result.returncode, 0)
                     self.assertTrue(result.stdout.startswith(f"[?] {CAPTION}\n".encode()))
                     self.assertTrue(result.stdout.endswith(b"\n[ OK ]\n"))
+                    self.assertIn(b"\nline,with\nitems\n", result.stdout)  # never empty
             finally:
                 stop.set()
                 writer.join()
