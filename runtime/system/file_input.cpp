@@ -31,12 +31,12 @@ bool SameBytes(const FileLook& before, const FileLook& after) {
 // calendar clock, its last change must lie kQuietTime in the past; where the
 // file's times lie ahead of our clock (a file server's clock may run ahead),
 // they tell nothing, and the same look seen for kQuietTime settles it. When
-// `hurried`, any file counts but an empty one:
+// `hurried`, any file counts at once.
 //
-// A file cut short shows its new size a moment before its new times (ext4
-// sets them after freeing the blocks), so a writer's truncation looks like
-// an empty file left alone long ago: an empty file counts only once it has
-// looked the same for kEmptySettleTime.
+// But a file cut short shows its new size a moment before its new times
+// (ext4 sets them after freeing the blocks), so a writer's truncation looks
+// like an empty file left alone long ago: an empty file counts only once it
+// has looked the same for kEmptySettleTime, hurried or not.
 class QuietWatch {
  public:
   nanoseconds WaitLeft(const FileLook& look, WallTime wall_now, SteadyTime now, bool hurried) {
