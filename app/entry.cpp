@@ -1,6 +1,7 @@
 #include <clocale>
 
 #include "main_procedure.h"
+#include "system/file_input.h"
 #include "system/memory.h"
 #include "system_dialog.h"
 
@@ -10,5 +11,5 @@ int main() {
   std::setlocale(LC_ALL, "");
   const auto dialog =
       zprava::MakeSystemDialog({.exit_status_on_lost_display = zprava::kEndedSilently});
-  return zprava::Main(*dialog, zprava::AvailableMemory());
+  return zprava::Main(*dialog, zprava::AvailableMemory(), zprava::SystemFileInput());
 }

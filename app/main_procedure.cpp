@@ -24,9 +24,9 @@ ExitStatus HandleFailure(FailureNumber number, NoticeDialog& dialog) {
 
 }  // namespace
 
-ExitStatus Main(NoticeDialog& dialog, std::uint64_t available_memory) {
+ExitStatus Main(NoticeDialog& dialog, std::uint64_t available_memory, FileInput& files) {
   try {
-    NoticeText notice = ReplaceSemicolons(ReadNotice(available_memory));
+    NoticeText notice = ReplaceSemicolons(ReadNotice(available_memory, files));
     // The dialog offers only OK, and OK ends the program.
     ShowNotice(std::move(notice), dialog);
     return kNoticeShown;

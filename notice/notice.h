@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "dialog/notice_dialog.h"
+#include "system/file_input.h"
 #include "text/text.h"
 
 namespace zprava {
@@ -16,11 +17,12 @@ inline constexpr std::u16string_view kCaption = u"Tibrel";
 inline constexpr std::u16string_view kHeaderPrefix = u"Zpráva: ";
 inline constexpr std::u16string_view kHeaderDatePattern = u"dddd d.mmmm yyyy";
 
-// Reads "Zprava.ini" from the current directory and joins its items into the
-// notice. Throws RuntimeFailure: kFileNotFound when the file is missing,
+// Reads "Zprava.ini" from the current directory, one whole version of it,
+// through `files` (SystemFileInput() of the system), and joins its items into
+// the notice. Throws RuntimeFailure: kFileNotFound when the file is missing,
 // kOutOfMemory, before taking the memory, when reading it would take more
 // than half of `available_memory` (AvailableMemory() of the system).
-NoticeText ReadNotice(std::uint64_t available_memory);
+NoticeText ReadNotice(std::uint64_t available_memory, FileInput& files);
 
 // Every ";" becomes "," (authors write semicolons where the notice shows commas,
 // since a comma in the file ends an item). Nothing else changes.

@@ -35,9 +35,9 @@ std::size_t LargestFileWithin(std::uint64_t budget) {
 // notice never pushes it into swap or makes the system end a process to
 // free memory. The file's size alone settles most cases before anything is
 // read; a file that fits that way is held to its delimiters once read.
-NoticeText ReadNotice(std::uint64_t available_memory) {
+NoticeText ReadNotice(std::uint64_t available_memory, FileInput& files) {
   const std::uint64_t budget = available_memory / 2;
-  const std::string bytes = ReadWholeFile(kNoticeFileName, LargestFileWithin(budget));
+  const std::string bytes = ReadWholeFile(files, kNoticeFileName, LargestFileWithin(budget));
   const std::size_t delimiters = DelimiterScan<kBuildCodePath>::Count(std::string_view(bytes));
   if (PeakNeed(bytes.size(), delimiters) > budget) {
     throw RuntimeFailure(FailureNumber::kOutOfMemory);

@@ -1,6 +1,7 @@
 // Main's routing: which dialog, if any, each situation shows, and the exit status.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "instant_file_input.h"
 #include "main_procedure.h"
 #include "notice.h"
 #include "notice_obstacles.h"
@@ -62,6 +64,7 @@ class MainTest : public ::testing::Test {
   }
 
   FakeDialog dialog_;
+  InstantFileInput files_;
 
  private:
   fs::path saved_, directory_;
@@ -69,13 +72,13 @@ class MainTest : public ::testing::Test {
 
 TEST_F(MainTest, ShowsTheNoticeWithCommasForSemicolons) {
   WriteNotice("\r\nDobrý den; kolegové,\"porada, 9:00\"\r\n");
-  EXPECT_EQ(Main(dialog_, kPlentyOfMemory), kNoticeShown);
+  EXPECT_EQ(Main(dialog_, kPlentyOfMemory, files_), kNoticeShown);
   EXPECT_EQ(dialog_.OnlyBody(), u"Dobrý den, kolegové\r\nporada, 9:00");
 }
 
 TEST_F(MainTest, EmptyNoticeShowsTheHeaderAlone) {
   WriteNotice("");
-  EXPECT_EQ(Main(dialog_, kPlentyOfMemory), kNoticeShown);
+  EXPECT_EQ(Main(dialog_, kPlentyOfMemory, files_), kNoticeShown);
   EXPECT_EQ(dialog_.OnlyBody(), u"");
 }
 
@@ -84,19 +87,22 @@ TEST_F(MainTest, MissingOrDanglingFileShowsTheNotFoundNotice) {
     SCOPED_TRACE(dangling ? "dangling link" : "no file");
     if (dangling && !LinkNoticeToNowhere()) continue;
     FakeDialog dialog;
-    EXPECT_EQ(Main(dialog, kPlentyOfMemory), kNotFoundShown);
+    EXPECT_EQ(Main(dialog, kPlentyOfMemory, files_), kNotFoundShown);
     EXPECT_EQ(dialog.OnlyBody(), u"Soubor 'Zprava.ini' nenalezen.");
   }
+  EXPECT_EQ(files_.slept(), std::chrono::milliseconds(0));
 }
 
-TEST_F(MainTest, WhatIsNotARegularFileEndsSilently) {
+TEST_F(MainTest, WhatIsNotARegularFileEndsSilentlyAtOnce) {
   for (const NoticeObstacle& obstacle : NoticeObstacles()) {
     SCOPED_TRACE(obstacle.what);
     {
       const std::shared_ptr<void> held = obstacle.place();
       FakeDialog dialog;
-      EXPECT_EQ(Main(dialog, kPlentyOfMemory), kEndedSilently);
+      InstantFileInput files;
+      EXPECT_EQ(Main(dialog, kPlentyOfMemory, files), kEndedSilently);
       EXPECT_TRUE(dialog.bodies.empty());
+      EXPECT_EQ(files.slept(), std::chrono::milliseconds(0));
     }
     fs::remove_all("Zprava.ini");
   }
@@ -104,15 +110,15 @@ TEST_F(MainTest, WhatIsNotARegularFileEndsSilently) {
 
 TEST_F(MainTest, FailureWhileShowingTheNotFoundNoticeEndsSilently) {
   dialog_.respond = [] { throw RuntimeFailure(FailureNumber::kDeviceIo); };
-  EXPECT_EQ(Main(dialog_, kPlentyOfMemory), kEndedSilently);
+  EXPECT_EQ(Main(dialog_, kPlentyOfMemory, files_), kEndedSilently);
   dialog_.respond = [] { throw std::bad_alloc(); };
-  EXPECT_EQ(Main(dialog_, kPlentyOfMemory), kEndedSilently);
+  EXPECT_EQ(Main(dialog_, kPlentyOfMemory, files_), kEndedSilently);
 }
 
 TEST_F(MainTest, FailureOfTheNoticeDialogEndsWithoutAnotherDialog) {
   WriteNotice("x");
   dialog_.respond = [] { throw RuntimeFailure(FailureNumber::kDeviceIo); };
-  EXPECT_EQ(Main(dialog_, kPlentyOfMemory), kEndedSilently);
+  EXPECT_EQ(Main(dialog_, kPlentyOfMemory, files_), kEndedSilently);
   EXPECT_EQ(dialog_.bodies.size(), 1U);
 }
 
@@ -139,7 +145,7 @@ TEST_F(MainTest, NoticeOverHalfTheAvailableMemoryEndsSilently) {
     SCOPED_TRACE(c.what);
     WriteNotice(c.file);
     FakeDialog dialog;
-    EXPECT_EQ(Main(dialog, c.available), c.status);
+    EXPECT_EQ(Main(dialog, c.available, files_), c.status);
     EXPECT_EQ(dialog.bodies.size(), c.status == kNoticeShown ? 1U : 0U);
   }
 }
@@ -148,13 +154,13 @@ TEST_F(MainTest, NoticeOverHalfTheAvailableMemoryEndsSilently) {
 // soon as it is past the limit when the file reads longer than its size.
 TEST_F(MainTest, ReadingStopsPastItsLimit) {
   WriteNotice(std::string(100, 'x'));
-  EXPECT_EQ(ReadWholeFile("Zprava.ini", 100), std::string(100, 'x'));
-  EXPECT_THROW(ReadWholeFile("Zprava.ini", 99), RuntimeFailure);
+  EXPECT_EQ(ReadWholeFile(files_, "Zprava.ini", 100), std::string(100, 'x'));
+  EXPECT_THROW(ReadWholeFile(files_, "Zprava.ini", 99), RuntimeFailure);
   fs::remove("Zprava.ini");
   if (!LinkNoticeToFileLongerThanItsSize()) GTEST_SKIP() << "no file reads longer than its size";
-  EXPECT_GT(ReadWholeFile("Zprava.ini", 1 << 20).size(), 512U);
-  EXPECT_THROW(ReadWholeFile("Zprava.ini", 64), RuntimeFailure);
-  EXPECT_EQ(Main(dialog_, 2048), kEndedSilently);
+  EXPECT_GT(ReadWholeFile(files_, "Zprava.ini", 1 << 20).size(), 512U);
+  EXPECT_THROW(ReadWholeFile(files_, "Zprava.ini", 64), RuntimeFailure);
+  EXPECT_EQ(Main(dialog_, 2048, files_), kEndedSilently);
   EXPECT_TRUE(dialog_.bodies.empty());
 }
 

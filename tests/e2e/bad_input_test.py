@@ -71,7 +71,9 @@ class BadInput(unittest.TestCase):
                                     stdin=subprocess.DEVNULL, timeout=60)
             self.assert_silent_end(result)
 
-    def test_file_changing_while_read_still_gives_a_whole_dialog(self):
+    def test_file_that_never_stops_changing_ends_within_the_bound(self):
+        """Written without a pause, the file is never left alone: near the end of its two
+        seconds of waiting the program shows a read no change overlapped, or ends silently."""
         with NoticeFolder("start") as folder:
             path = os.path.join(folder.path, "Zprava.ini")
             stop = threading.Event()
@@ -87,11 +89,15 @@ class BadInput(unittest.TestCase):
             writer = threading.Thread(target=churn)
             writer.start()
             try:
-                for _ in range(10):
-                    result = self.run_in(folder, timeout=20)
+                for _ in range(5):
+                    result = self.run_in(folder)
+                    if result.returncode == 2:
+                        self.assertEqual(result.stdout, b"")
+                        continue
                     self.assertEqual(result.returncode, 0)
                     self.assertTrue(result.stdout.startswith(f"[?] {CAPTION}\n".encode()))
                     self.assertTrue(result.stdout.endswith(b"\n[ OK ]\n"))
+                    self.assertIn(b"\nline,with\nitems\n", result.stdout)  # never empty
             finally:
                 stop.set()
                 writer.join()

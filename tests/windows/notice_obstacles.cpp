@@ -1,7 +1,5 @@
 #include "notice_obstacles.h"
 
-#include <windows.h>
-
 #include <filesystem>
 
 namespace zprava {
@@ -14,13 +12,6 @@ std::vector<NoticeObstacle> NoticeObstacles() {
        [] {
          fs::create_directory("Zprava.ini");
          return std::shared_ptr<void>();
-       }},
-      // Someone else has the file open and shares it with nobody.
-      {"file locked by another handle",
-       [] {
-         HANDLE handle = CreateFileW(L"Zprava.ini", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                     FILE_ATTRIBUTE_NORMAL, nullptr);
-         return std::shared_ptr<void>(handle, [](HANDLE h) { CloseHandle(h); });
        }},
   };
 }

@@ -10,6 +10,9 @@ add_executable(window_text windows/window_text.cpp)
 target_compile_definitions(window_text PRIVATE UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX)
 target_link_libraries(window_text PRIVATE user32)
 
+add_executable(hold_file windows/hold_file.cpp)
+target_compile_definitions(hold_file PRIVATE WIN32_LEAN_AND_MEAN NOMINMAX)
+
 # A Czech user: code page 1250 and Czech names, as on the machines the notice
 # files come from. A private prefix keeps wine's settings out of the home folder.
 set(WINE_ENVIRONMENT
@@ -39,7 +42,10 @@ foreach(locale C pl_PL.UTF-8)
     ENVIRONMENT "${WINE_ENVIRONMENT};LANG=${locale};LC_ALL=${locale}")
 endforeach()
 set_tests_properties(windows.unit PROPERTIES SKIP_RETURN_CODE 77)
-set_tests_properties(windows.unit windows.message_box PROPERTIES
+add_test(NAME windows.busy_notice
+  COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/e2e/windows_busy_test.py
+          $<TARGET_FILE:zprava> $<TARGET_FILE:window_text> $<TARGET_FILE:hold_file>)
+set_tests_properties(windows.unit windows.message_box windows.busy_notice PROPERTIES
   TIMEOUT 600 ENVIRONMENT "${WINE_ENVIRONMENT};ZPRAVA_SCREENSHOTS=${CMAKE_BINARY_DIR}/screenshots")
 
 # The installer, where it was built: its tables, and an install, run,
