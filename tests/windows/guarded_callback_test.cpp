@@ -20,7 +20,8 @@ FailureNumber NumberOf(const std::exception_ptr& failure) {
 }
 
 TEST(RunGuarded, KeepsTheFirstFailureAndRunsNothingAfterIt) {
-  const HWND window = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 10, 10, nullptr, nullptr,
+  // A message-only window, which needs no display.
+  const HWND window = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
                                       GetModuleHandleW(nullptr), nullptr);
   ASSERT_NE(window, nullptr);
   std::exception_ptr failure;
