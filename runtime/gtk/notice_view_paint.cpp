@@ -29,6 +29,7 @@ NoticeView::ShownRow NoticeView::ShowRow(std::size_t start) const {
 // top, so that every row can be seen whatever heights wrapping gives them.
 void NoticeView::Allocated(GtkWidget* area, GdkRectangle* allocation, gpointer data) {
   auto* self = static_cast<NoticeView*>(data);
+  self->FitRows(allocation->width - 2 * kMargin);
   const GObjectPtr<PangoLayout> layout(gtk_widget_create_pango_layout(area, "Ag"));
   int line_height = 1;
   pango_layout_get_pixel_size(layout.get(), nullptr, &line_height);

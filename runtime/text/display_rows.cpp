@@ -8,9 +8,22 @@
 
 namespace zprava {
 
-DisplayRows::DisplayRows(std::u16string_view text, std::size_t row_columns,
-                         CharacterClasses classes)
-    : text_(text), row_columns_(std::max<std::size_t>(row_columns, 2)), classes_(classes) {
+namespace {
+
+std::size_t MostUnits(std::size_t row_width, const CharacterClasses& classes) {
+  const std::size_t column =
+      classes.widths == nullptr ? 1 : std::max(1, classes.widths->ColumnWidth());
+  return 4 * std::max<std::size_t>(row_width / column, 2);
+}
+
+}  // namespace
+
+DisplayRows::DisplayRows(std::u16string_view text, std::size_t row_width, CharacterClasses classes)
+    : text_(text),
+      row_width_(std::max<std::size_t>(row_width, 2)),
+      most_units_(MostUnits(row_width_, classes)),
+      classes_(classes),
+      measured_(kMeasuredBelow, Measured{-1, BreakClass::kLetter}) {
   // The last row is the one that reaches the end of the text without a line
   // end: text ending in a line end has an empty row after it, as an editor shows.
   std::size_t start = 0;
@@ -31,53 +44,57 @@ std::size_t DisplayRows::Start(std::size_t index) const {
   return start;
 }
 
-DisplayRows::Row DisplayRows::RowAt(std::size_t start) const {
-  // Most text takes a column a code unit: the row's width in units is found
-  // in the same pass that looks for its line end. A tab is left to the
-  // character classes, as a terminal takes it on to a tab stop; one test
-  // finds it and the line ends, all rare, below CR.
-  constexpr char16_t kFirstCombiningMark = 0x300;
-  std::size_t limit = std::min(text_.size(), start + row_columns_);
-  bool one_column_each = true;
-  for (std::size_t at = start; at < limit; ++at) {
-    const char16_t unit = text_[at];
-    if (unit <= u'\r') {
-      if (IsLineEndUnit(unit)) {
-        if (one_column_each || classes_.columns == nullptr) {
-          return {text_.substr(start, at - start), start, at + LineEndLength(text_, at)};
-        }
-        // Fewer units than columns may still be more columns: measured below.
-        break;
-      }
-      one_column_each = false;
-    }
-    one_column_each &= unit < kFirstCombiningMark;
+DisplayRows::Measured DisplayRows::Measure(char32_t c) const {
+  if (c >= kMeasuredBelow) {
+    return {static_cast<std::int32_t>(classes_.WidthOf(c)), classes_.BreakClassOf(c)};
   }
-  if (!one_column_each && classes_.columns != nullptr) limit = ColumnLimit(start);
-  if (limit == text_.size()) return {text_.substr(start), start, limit};
-  // A line end right after a full row belongs to that row, not to an empty one.
-  if (const std::size_t line_end = LineEndLength(text_, limit)) {
-    return {text_.substr(start, limit - start), start, limit + line_end};
+  Measured& known = measured_[c];
+  if (known.width < 0) {
+    known = {static_cast<std::int32_t>(classes_.WidthOf(c)), classes_.BreakClassOf(c)};
   }
-  const std::size_t half = start + (limit - start) / 2;
-  std::size_t cut = limit;
-  while (cut > half && text_[cut - 1] != u' ' && text_[cut - 1] != u'\t') --cut;
-  if (cut == half) cut = CutInsideWord(start, limit);
-  return {text_.substr(start, cut - start), start, cut};
+  return known;
 }
 
-// Where the row from `start` fills its columns, or reaches a line end.
-std::size_t DisplayRows::ColumnLimit(std::size_t start) const {
-  const std::size_t most = std::min(text_.size(), start + 4 * row_columns_);
-  std::size_t columns = 0;
+// One pass along the row: its width so far, and the last place it may break.
+DisplayRows::Row DisplayRows::RowAt(std::size_t start) const {
+  const std::size_t most = std::min(text_.size(), start + most_units_);
+  std::size_t width = 0;
+  std::size_t last_break = start;  // none yet
+  BreakClass before = BreakClass::kGlue;
   std::size_t at = start;
-  while (at < most && !IsLineEndUnit(text_[at])) {
-    const CodePoint c = CodePointAt(text_, at);
-    columns += classes_.ColumnsOf(c.value);
-    if (columns > row_columns_) break;
+  while (at < most) {
+    const char16_t unit = text_[at];
+    if (unit <= u'\r' && IsLineEndUnit(unit)) {
+      return {text_.substr(start, at - start), start, at + LineEndLength(text_, at)};
+    }
+    const CodePoint c =
+        IsHighSurrogate(unit) || IsLowSurrogate(unit) ? CodePointAt(text_, at) : CodePoint{unit, 1};
+    const Measured measured = Measure(c.value);
+    if (measured.breaks != BreakClass::kCombining) {
+      if (at > start && BreaksBetween(before, measured.breaks)) last_break = at;
+      before = measured.breaks;
+    }
+    width += static_cast<std::size_t>(measured.width);
+    // Blanks hang past the edge: a row is cut after them.
+    if (width > row_width_ && measured.breaks != BreakClass::kSpace && at > start) {
+      return CutRow(start, at, last_break);
+    }
     at += c.length;
   }
-  return std::max(at, start + 1);
+  if (at == text_.size()) return {text_.substr(start), start, at};
+  // A line end right after the most a row holds belongs to that row.
+  if (const std::size_t line_end = LineEndLength(text_, at)) {
+    return {text_.substr(start, at - start), start, at + line_end};
+  }
+  return CutRow(start, at, last_break);
+}
+
+// The row from `start` when the character at `overflow` does not fit: up to
+// the last break, or as much of the word as fits when there is none.
+DisplayRows::Row DisplayRows::CutRow(std::size_t start, std::size_t overflow,
+                                     std::size_t last_break) const {
+  const std::size_t cut = last_break > start ? last_break : CutInsideWord(start, overflow);
+  return {text_.substr(start, cut - start), start, cut};
 }
 
 // As late as possible, but never inside a surrogate pair or a cluster. A
