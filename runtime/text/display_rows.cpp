@@ -23,7 +23,8 @@ DisplayRows::DisplayRows(std::u16string_view text, std::size_t row_width, Charac
       row_width_(std::max<std::size_t>(row_width, 2)),
       most_units_(MostUnits(row_width_, classes)),
       classes_(classes),
-      measured_(kMeasuredBelow, Measured{-1, BreakClass::kLetter}) {
+      measured_(0x10000, Measured{-1, BreakClass::kLetter}),
+      unit_widths_(0x10000, -1) {
   // The last row is the one that reaches the end of the text without a line
   // end: text ending in a line end has an empty row after it, as an editor shows.
   std::size_t start = 0;
@@ -45,56 +46,110 @@ std::size_t DisplayRows::Start(std::size_t index) const {
 }
 
 DisplayRows::Measured DisplayRows::Measure(char32_t c) const {
-  if (c >= kMeasuredBelow) {
+  if (c >= measured_.size()) {
     return {static_cast<std::int32_t>(classes_.WidthOf(c)), classes_.BreakClassOf(c)};
   }
   Measured& known = measured_[c];
   if (known.width < 0) {
     known = {static_cast<std::int32_t>(classes_.WidthOf(c)), classes_.BreakClassOf(c)};
+    if (!IsLineEndUnit(c) && !IsHighSurrogate(c) && !IsLowSurrogate(c))
+      unit_widths_[c] = known.width;
   }
   return known;
 }
 
-// One pass along the row: its width so far, and the last place it may break.
+// Forward, only adding widths, one look-up a code unit: walking from row to
+// row is what a long text costs. Where a row overflows, its last break is
+// looked for backward from there, a word or so.
 DisplayRows::Row DisplayRows::RowAt(std::size_t start) const {
   const std::size_t most = std::min(text_.size(), start + most_units_);
   std::size_t width = 0;
-  std::size_t last_break = start;  // none yet
-  BreakClass before = BreakClass::kGlue;
   std::size_t at = start;
+  const std::int32_t* widths = unit_widths_.data();
+  const char16_t* units = text_.data();
   while (at < most) {
-    const char16_t unit = text_[at];
-    if (unit <= u'\r' && IsLineEndUnit(unit)) {
-      return {text_.substr(start, at - start), start, at + LineEndLength(text_, at)};
+    // Four units at a time while all are measured characters of their own
+    // and fit: most of the text, in a quarter of the branches.
+    while (at + 4 <= most) {
+      const std::int32_t a = widths[units[at]], b = widths[units[at + 1]];
+      const std::int32_t c = widths[units[at + 2]], d = widths[units[at + 3]];
+      if ((a | b | c | d) < 0) break;
+      const std::size_t four = static_cast<std::size_t>(a) + static_cast<std::size_t>(b) +
+                               static_cast<std::size_t>(c) + static_cast<std::size_t>(d);
+      if (width + four > row_width_) break;
+      width += four;
+      at += 4;
     }
-    const CodePoint c =
-        IsHighSurrogate(unit) || IsLowSurrogate(unit) ? CodePointAt(text_, at) : CodePoint{unit, 1};
-    const Measured measured = Measure(c.value);
-    if (measured.breaks != BreakClass::kCombining) {
-      if (at > start && BreaksBetween(before, measured.breaks)) last_break = at;
-      before = measured.breaks;
+    if (at == most) break;
+    const char16_t unit = units[at];
+    std::int32_t unit_width = widths[unit];
+    std::size_t length = 1;
+    if (unit_width < 0) {  // a line end, a surrogate, or not yet measured
+      if (IsLineEndUnit(unit)) {
+        return {text_.substr(start, at - start), start, at + LineEndLength(text_, at)};
+      }
+      const CodePoint c = CodePointAt(text_, at);
+      length = c.length;
+      unit_width = Measure(c.value).width;
     }
-    width += static_cast<std::size_t>(measured.width);
-    // Blanks hang past the edge: a row is cut after them.
-    if (width > row_width_ && measured.breaks != BreakClass::kSpace && at > start) {
-      return CutRow(start, at, last_break);
-    }
-    at += c.length;
+    width += static_cast<std::size_t>(unit_width);
+    if (width > row_width_ && at > start) return Overflowing(start, at, most);
+    at += length;
   }
-  if (at == text_.size()) return {text_.substr(start), start, at};
-  // A line end right after the most a row holds belongs to that row.
-  if (const std::size_t line_end = LineEndLength(text_, at)) {
-    return {text_.substr(start, at - start), start, at + line_end};
-  }
-  return CutRow(start, at, last_break);
+  return Ending(start, at);
 }
 
-// The row from `start` when the character at `overflow` does not fit: up to
-// the last break, or as much of the word as fits when there is none.
-DisplayRows::Row DisplayRows::CutRow(std::size_t start, std::size_t overflow,
-                                     std::size_t last_break) const {
-  const std::size_t cut = last_break > start ? last_break : CutInsideWord(start, overflow);
+// The row from `start` to `end`, where it reaches the end of the text or
+// the most units a row holds.
+DisplayRows::Row DisplayRows::Ending(std::size_t start, std::size_t end) const {
+  if (end == text_.size()) return {text_.substr(start), start, end};
+  // A line end right after the most a row holds belongs to that row.
+  if (const std::size_t line_end = LineEndLength(text_, end)) {
+    return {text_.substr(start, end - start), start, end + line_end};
+  }
+  const std::size_t cut = Cut(start, end, end);
   return {text_.substr(start, cut - start), start, cut};
+}
+
+// The row from `start` when the character at `overflow` does not fit. Blanks
+// hang past the edge, as in a text editor: the row ends after them.
+DisplayRows::Row DisplayRows::Overflowing(std::size_t start, std::size_t overflow,
+                                          std::size_t most) const {
+  std::size_t end = overflow;
+  while (end < most && Measure(text_[end]).breaks == BreakClass::kSpace) ++end;
+  if (end > overflow && (end == text_.size() || IsLineEndUnit(text_[end]))) {
+    return Ending(start, end);
+  }
+  const std::size_t cut = Cut(start, end, overflow);
+  return {text_.substr(start, cut - start), start, cut};
+}
+
+// The last break after `start` and at most at `end`, or as much of the word
+// before `overflow` as fits when there is none.
+std::size_t DisplayRows::Cut(std::size_t start, std::size_t end, std::size_t overflow) const {
+  for (std::size_t at = end; at > start; at = CharStartBefore(start, at)) {
+    if (BreaksBefore(start, at)) return at;
+  }
+  return CutInsideWord(start, overflow);
+}
+
+std::size_t DisplayRows::CharStartBefore(std::size_t start, std::size_t at) const {
+  const bool pair =
+      at >= start + 2 && IsLowSurrogate(text_[at - 1]) && IsHighSurrogate(text_[at - 2]);
+  return pair ? at - 2 : at - 1;
+}
+
+// Whether a row may break before the character at `at`, after `start`:
+// marks take the class of the character they follow.
+bool DisplayRows::BreaksBefore(std::size_t start, std::size_t at) const {
+  const BreakClass after = Measure(CodePointAt(text_, at).value).breaks;
+  if (after == BreakClass::kCombining) return false;
+  BreakClass before = BreakClass::kCombining;
+  for (std::size_t back = at; back > start && before == BreakClass::kCombining;) {
+    back = CharStartBefore(start, back);
+    before = Measure(CodePointAt(text_, back).value).breaks;
+  }
+  return BreaksBetween(before == BreakClass::kCombining ? BreakClass::kLetter : before, after);
 }
 
 // As late as possible, but never inside a surrogate pair or a cluster. A

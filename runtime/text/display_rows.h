@@ -108,17 +108,24 @@ class DisplayRows {
     BreakClass breaks;
   };
   Measured Measure(char32_t c) const;
-  Row CutRow(std::size_t start, std::size_t overflow, std::size_t last_break) const;
+  Row Ending(std::size_t start, std::size_t end) const;
+  Row Overflowing(std::size_t start, std::size_t overflow, std::size_t most) const;
+  std::size_t Cut(std::size_t start, std::size_t end, std::size_t overflow) const;
+  std::size_t CharStartBefore(std::size_t start, std::size_t at) const;
+  bool BreaksBefore(std::size_t start, std::size_t at) const;
   std::size_t CutInsideWord(std::size_t start, std::size_t limit) const;
 
   std::u16string_view text_;
   std::size_t row_width_;
   std::size_t most_units_;  // in a row
   CharacterClasses classes_;
-  // What the cutter has asked of the classes about the characters most text
-  // is made of, so that counting the rows of a long text asks once a character.
-  static constexpr char32_t kMeasuredBelow = 0x3100;
+  // What the cutter has asked of the classes about each character of the
+  // Basic Multilingual Plane, so that counting the rows of a long text asks
+  // once a character: one code unit, one look-up.
   mutable std::vector<Measured> measured_;
+  // The widths of code units measured so far that are characters of their
+  // own; negative for the rest (line ends, surrogates, the not yet measured).
+  mutable std::vector<std::int32_t> unit_widths_;
   std::size_t count_ = 0;
   mutable std::vector<Mark> marks_;
   mutable std::size_t counted_marks_ = 0;  // marks whose `chars` are counted
