@@ -1,6 +1,7 @@
 #include "text/display_rows.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "text/line_end.h"
 #include "text/positions.h"
@@ -23,8 +24,9 @@ DisplayRows::DisplayRows(std::u16string_view text, std::size_t row_width, Charac
       row_width_(std::max<std::size_t>(row_width, 2)),
       most_units_(MostUnits(row_width_, classes)),
       classes_(classes),
-      measured_(0x10000, Measured{-1, BreakClass::kLetter}),
-      unit_widths_(0x10000, -1) {
+      unit_widths_(std::make_unique_for_overwrite<std::int32_t[]>(kTabled)),
+      unit_breaks_(std::make_unique_for_overwrite<BreakClass[]>(kTabled)) {
+  std::memset(unit_widths_.get(), 0xFF, kTabled * sizeof(std::int32_t));  // all -1
   // The last row is the one that reaches the end of the text without a line
   // end: text ending in a line end has an empty row after it, as an editor shows.
   std::size_t start = 0;
@@ -46,16 +48,13 @@ std::size_t DisplayRows::Start(std::size_t index) const {
 }
 
 DisplayRows::Measured DisplayRows::Measure(char32_t c) const {
-  if (c >= measured_.size()) {
-    return {static_cast<std::int32_t>(classes_.WidthOf(c)), classes_.BreakClassOf(c)};
+  const bool tabled = c < kTabled && !IsLineEndUnit(c) && !IsHighSurrogate(c) && !IsLowSurrogate(c);
+  if (!tabled) return {static_cast<std::int32_t>(classes_.WidthOf(c)), classes_.BreakClassOf(c)};
+  if (unit_widths_[c] < 0) {
+    unit_widths_[c] = static_cast<std::int32_t>(classes_.WidthOf(c));
+    unit_breaks_[c] = classes_.BreakClassOf(c);
   }
-  Measured& known = measured_[c];
-  if (known.width < 0) {
-    known = {static_cast<std::int32_t>(classes_.WidthOf(c)), classes_.BreakClassOf(c)};
-    if (!IsLineEndUnit(c) && !IsHighSurrogate(c) && !IsLowSurrogate(c))
-      unit_widths_[c] = known.width;
-  }
-  return known;
+  return {unit_widths_[c], unit_breaks_[c]};
 }
 
 // Forward, only adding widths, one look-up a code unit: walking from row to
@@ -65,7 +64,7 @@ DisplayRows::Row DisplayRows::RowAt(std::size_t start) const {
   const std::size_t most = std::min(text_.size(), start + most_units_);
   std::size_t width = 0;
   std::size_t at = start;
-  const std::int32_t* widths = unit_widths_.data();
+  const std::int32_t* widths = unit_widths_.get();
   const char16_t* units = text_.data();
   while (at < most) {
     // Four units at a time while all are measured characters of their own

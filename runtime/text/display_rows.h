@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -104,7 +105,7 @@ class DisplayRows {
   const Mark& MarkAtOrBefore(std::size_t at) const;
   std::size_t CharsBefore(std::size_t mark) const;
   struct Measured {
-    std::int32_t width;  // negative until measured
+    std::int32_t width;
     BreakClass breaks;
   };
   Measured Measure(char32_t c) const;
@@ -119,13 +120,14 @@ class DisplayRows {
   std::size_t row_width_;
   std::size_t most_units_;  // in a row
   CharacterClasses classes_;
-  // What the cutter has asked of the classes about each character of the
+  // What the cutter has asked of the classes about the characters of the
   // Basic Multilingual Plane, so that counting the rows of a long text asks
-  // once a character: one code unit, one look-up.
-  mutable std::vector<Measured> measured_;
-  // The widths of code units measured so far that are characters of their
-  // own; negative for the rest (line ends, surrogates, the not yet measured).
-  mutable std::vector<std::int32_t> unit_widths_;
+  // once a character: one code unit, one look-up. A width is negative for
+  // what is not yet measured, and for line ends and surrogates, which are
+  // no characters of their own; a break class is known where its width is.
+  static constexpr std::size_t kTabled = 0x10000;
+  std::unique_ptr<std::int32_t[]> unit_widths_;
+  std::unique_ptr<BreakClass[]> unit_breaks_;
   std::size_t count_ = 0;
   mutable std::vector<Mark> marks_;
   mutable std::size_t counted_marks_ = 0;  // marks whose `chars` are counted
