@@ -9,8 +9,9 @@ import sys
 import time
 import unittest
 
-from accessible import (accessible_dialog, button_share, descendants, dialog_contents, notice_text,
-                        notice_view, ok_button)
+import reach
+from accessible import (accessible_dialog, application, button_share, descendants, dialog_contents,
+                        notice_text, notice_view, ok_button)
 from desktop import VirtualDesktop, WaylandDesktop, ensure_dbus_session
 from harness import (CAPTION, NOT_FOUND, NoticeFolder, base_environment, header_dates,
                      sanitized)
@@ -278,6 +279,51 @@ class X11Dialog(DialogCases, unittest.TestCase):
         self.assertGreaterEqual(min(x, y), 0)
         self.assertLessEqual(x + width, self.desktop.width)
         self.assertLessEqual(y + height, self.desktop.height)
+
+    def test_long_view_rows_reach_as_far_as_a_text_views(self):
+        """Long Czech paragraphs, at text scale 1 and 1.6 and in a scale-2 session: the long view's
+        rows reach across it as far as those of GTK's own text view, wrapping words at the same
+        width, reach across theirs."""
+        import pyatspi
+        paragraphs = reach.czech_paragraphs()
+        for dpi_scale, scale in (("1", 1), ("1.6", 1), ("1", 2)):
+            extra = {"GDK_DPI_SCALE": dpi_scale, "GDK_SCALE": str(scale)}
+            with self.subTest(**extra), NoticeFolder("\r\n".join(paragraphs)) as folder:
+                process, dialog = self.launch(folder, "cs_CZ.UTF-8", **extra)
+                view = notice_view(dialog).queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+                # Inside the view's focus line; its text starts after a margin of 6 pixels.
+                inset = 2 * scale
+                ours = reach.reaches(self.desktop.name, (view.x * scale + inset,
+                                                         view.y * scale + inset,
+                                                         (view.width * scale) - 2 * inset,
+                                                         (view.height * scale) - 2 * inset),
+                                     6 * scale - inset, (view.width - 12) * scale)
+                self.screenshot(f"long-view-reach-{dpi_scale}-{scale}")
+                process.kill()
+                theirs = self.text_view_reaches(folder, paragraphs, view.width - 12, view.height,
+                                                scale, extra)
+                self.assertGreaterEqual(reach.median(ours), 0.85)
+                self.assertGreaterEqual(reach.median(ours), reach.median(theirs) - 0.05)
+
+    def text_view_reaches(self, folder, paragraphs, width, height, scale, extra):
+        import pyatspi
+        body = os.path.join(folder.path, "body.txt")
+        with open(body, "w", encoding="utf-8") as f:
+            f.write("\n".join(paragraphs))
+        env = base_environment(LC_ALL="cs_CZ.UTF-8", **self.desktop.environment(), **extra)
+        reference = subprocess.Popen(["/usr/bin/python3", "-c", reach.REFERENCE, str(width),
+                                      str(height), body], env=env)
+        self.addCleanup(reference.wait)
+        self.addCleanup(reference.kill)
+        text = next(node for node in descendants(application(reference.pid))
+                    if node.getRole() == pyatspi.ROLE_TEXT)
+        box = text.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        theirs = reach.reaches(self.desktop.name, (box.x * scale, box.y * scale,
+                                                   (box.width - 2) * scale, box.height * scale),
+                               0, box.width * scale)
+        self.screenshot(f"text-view-reach-{extra['GDK_DPI_SCALE']}-{scale}")
+        reference.kill()
+        return theirs
 
     def test_every_way_of_dismissing_ends_the_program(self):
         dismissals = {

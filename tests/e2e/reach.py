@@ -3,6 +3,7 @@ of GTK's own text view wrapping words (and characters where a word is too long) 
 
 import random
 import subprocess
+import time
 
 WORDS = ("a v na je se to že s z o do pro ve by jak ale jsou k od po už bude den úkolů "
          "otevřených porada kolegové zpráva oddělení smlouvy dodavatel harmonogram připomínky "
@@ -63,9 +64,24 @@ def grab_gray(display, x, y, width, height):
                            "gray:-"], check=True, capture_output=True, timeout=30).stdout
 
 
-def reaches(display, x, y, width, height, text_left, text_width):
-    """How far each row's ink reaches across the text's width, from its left edge, as a share."""
-    gray = grab_gray(display, x, y, width, height)
+def settled_gray(display, x, y, width, height, timeout=10.0):
+    """The rectangle once drawn: two grabs alike that hold ink."""
+    deadline = time.monotonic() + timeout
+    last = None
+    while time.monotonic() < deadline:
+        gray = grab_gray(display, x, y, width, height)
+        if gray == last and min(gray, default=255) < 128:
+            return gray
+        last = gray
+        time.sleep(0.2)
+    raise AssertionError("the text was not drawn")
+
+
+def reaches(display, box, text_left, text_width):
+    """How far each row's ink reaches across the text's width, from its left edge, as a share;
+    box is the rectangle (x, y, width, height) to look in, in the screen's pixels."""
+    x, y, width, height = box
+    gray = settled_gray(display, x, y, width, height)
     return [(right - text_left + 1) / text_width for _, _, right in ink_rows(gray, width, height)]
 
 
