@@ -150,17 +150,17 @@ void NoticeView::ScrollBy(double rows) {
   gtk_adjustment_set_value(adjustment_.get(), gtk_adjustment_get_value(adjustment_.get()) + rows);
 }
 
-void NoticeView::FitRows(int text_width) {
+std::size_t NoticeView::FitRows(int text_width) {
   PangoContext* context = gtk_widget_get_pango_context(area_);
   const bool font_changed = !widths_.MeasuredIn(context);
-  if (!font_changed && RowWidth(text_width) == row_width_) return;
+  if (!font_changed && RowWidth(text_width) == row_width_) return TopRow();
   if (font_changed) widths_.MeasureIn(context);
   // The reader's line stays at the top; the caret and selection are
   // positions in the text, which cutting leaves as they are.
   const std::size_t top_start = rows_.Start(TopRow());
   row_width_ = RowWidth(text_width);
   rows_ = DisplayRows(text_, row_width_, ClassesWith(widths_));
-  gtk_adjustment_set_value(adjustment_.get(), static_cast<double>(rows_.IndexOf(top_start)));
+  return rows_.IndexOf(top_start);
 }
 
 void NoticeView::ScrollToCaret() {

@@ -84,8 +84,9 @@ class NoticeView {
   std::size_t TopRow() const;
   void ScrollBy(double rows);
   void ScrollToCaret();
-  // Cuts the rows again where the text's width or font is no longer theirs.
-  void FitRows(int text_width);
+  // Cuts the rows again where the text's width or font is no longer theirs;
+  // gives the top row that keeps the reader's line at the top.
+  std::size_t FitRows(int text_width);
 
   // Painting (notice_view_paint.cpp). A row's text as laid out, with the
   // byte each of its code units starts at.
