@@ -12,6 +12,9 @@
 namespace zprava {
 namespace {
 
+// Above every code point: the keys of blocks of square characters.
+constexpr char32_t kSquareBlock = 0x80000000;
+
 bool KeepsTogetherOnScreen(char32_t previous, char32_t next) {
   constexpr char32_t kZeroWidthJoiner = 0x200D;
   const bool skin_tone = next >= 0x1F3FB && next <= 0x1F3FF;
@@ -91,8 +94,13 @@ std::string FontWidths::FontOf(PangoContext* context) {
   return font + " @" + std::to_string(pango_cairo_context_get_resolution(context));
 }
 
+// Ideographs, kana and Hangul syllables are set on squares of one size in a
+// font: one measured stands for its block of 256, so that a text of
+// thousands of distinct ideographs is not measured a character at a time.
 int FontWidths::WidthOf(char32_t c) const {
-  const auto [known, added] = known_.try_emplace(c, 0);
+  const bool square = g_unichar_iswide(c) && g_unichar_type(c) == G_UNICODE_OTHER_LETTER;
+  const char32_t key = square ? kSquareBlock | (c >> 8) : c;
+  const auto [known, added] = known_.try_emplace(key, 0);
   if (added) known->second = Measure(c);
   return known->second;
 }

@@ -18,7 +18,8 @@ CharacterClasses CharacterClassesOnScreen();
 
 // How wide characters are in a font, in Pango units, each measured once as
 // the toolkit lays it out alone (with the font's fallbacks) and kept: a
-// notice is made of few distinct characters, however long it is.
+// notice is made of few distinct characters, however long it is, but for
+// ideographs, which are measured a block at a time.
 class FontWidths final : public CharacterWidths {
  public:
   // Measures in the font and resolution `context` has now.

@@ -126,8 +126,20 @@ DisplayRows::Row DisplayRows::Overflowing(std::size_t start, std::size_t overflo
 // The last break after `start` and at most at `end`, or as much of the word
 // before `overflow` as fits when there is none.
 std::size_t DisplayRows::Cut(std::size_t start, std::size_t end, std::size_t overflow) const {
-  for (std::size_t at = end; at > start; at = CharStartBefore(start, at)) {
-    if (BreaksBefore(start, at)) return at;
+  // One class looked up a character, going back; a mark before a place
+  // sends it to the slower look that finds the character the mark is on.
+  BreakClass after = Measure(CodePointAt(text_, end).value).breaks;
+  for (std::size_t at = end; at > start;) {
+    const std::size_t before_at = CharStartBefore(start, at);
+    const BreakClass before = Measure(CodePointAt(text_, before_at).value).breaks;
+    if (after != BreakClass::kCombining) {
+      if (before == BreakClass::kCombining ? BreaksBefore(start, at)
+                                           : BreaksBetween(before, after)) {
+        return at;
+      }
+    }
+    after = before;
+    at = before_at;
   }
   return CutInsideWord(start, overflow);
 }

@@ -23,8 +23,21 @@ enum class BreakClass : std::uint8_t {
 };
 
 // Whether a line may break between characters of these classes (the first
-// being the last that is not kCombining).
-bool BreaksBetween(BreakClass before, BreakClass after);
+// being the last that is not kCombining): the pair rules of Unicode's line
+// breaking, in the order they apply there.
+constexpr bool BreaksBetween(BreakClass before, BreakClass after) {
+  using enum BreakClass;
+  if (after == kCombining) return false;
+  if (before == kZeroWidthSpace) return true;
+  if (after == kSpace || after == kZeroWidthSpace || after == kClosing) return false;
+  if (before == kGlue || before == kOpening) return false;
+  if (before == kSpace) return true;
+  if (after == kGlue || after == kAfter || after == kHyphen) return false;
+  if (before == kBefore) return false;
+  if (before == kHyphen) return after != kDigit;
+  if (before == kAfter || after == kBefore) return true;
+  return before == kIdeograph || after == kIdeograph;
+}
 
 // The classes where nothing more is known of characters: a break after a
 // blank (space or tab) alone.
