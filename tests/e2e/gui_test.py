@@ -299,11 +299,25 @@ class X11Dialog(DialogCases, unittest.TestCase):
                                                          (view.height * scale) - 2 * inset),
                                      6 * scale - inset, (view.width - 12) * scale)
                 self.screenshot(f"long-view-reach-{dpi_scale}-{scale}")
+                self.assert_rows_drawn_whole(notice_text(dialog), 20)
                 process.kill()
                 theirs = self.text_view_reaches(folder, paragraphs, view.width - 12, view.height,
                                                 scale, extra)
                 self.assertGreaterEqual(reach.median(ours), 0.85)
                 self.assertGreaterEqual(reach.median(ours), reach.median(theirs) - 0.05)
+
+    def assert_rows_drawn_whole(self, text, rows):
+        """Each of the first rows a screen reader reads as a line is drawn on one line: its last
+        character no lower than its first."""
+        import pyatspi
+        offset = 0
+        for _ in range(rows):
+            line, start, end = text.getTextAtOffset(offset, pyatspi.TEXT_BOUNDARY_LINE_START)
+            last = start + len(line.rstrip()) - 1
+            first_y = text.getCharacterExtents(start, pyatspi.DESKTOP_COORDS)[1]
+            self.assertEqual(text.getCharacterExtents(last, pyatspi.DESKTOP_COORDS)[1], first_y,
+                             line)
+            offset = end
 
     def text_view_reaches(self, folder, paragraphs, width, height, scale, extra):
         import pyatspi
