@@ -429,6 +429,33 @@ class X11Dialog(DialogCases, unittest.TestCase):
             self.desktop.press(window, "Return")  # the view leaves Return to the dialog
             self.assert_ends_within_a_second(process, 0)
 
+    def test_long_view_is_cut_again_at_a_new_width(self):
+        """Should the dialog be given another width all the same, the rows are cut to it: the
+        caret and the selection stay, the caret's row stays on screen, no row is drawn as two."""
+        import pyatspi
+        with NoticeFolder("\r\n".join(reach.czech_paragraphs())) as folder:
+            process, dialog = self.launch(folder)
+            window = self.desktop.wait_for_window(CAPTION)
+            text = notice_text(dialog)
+            for keys in ("ctrl+End", "Page_Up", "shift+Up"):
+                self.desktop.press(window, keys)
+            caret, selection = text.caretOffset, text.getSelection(0)
+            first_row = text.getTextAtOffset(0, pyatspi.TEXT_BOUNDARY_LINE_START)[0]
+            self.desktop.xdotool("windowsize", str(window), "1200", "900")
+            deadline = time.monotonic() + 10
+            while len(text.getTextAtOffset(0, pyatspi.TEXT_BOUNDARY_LINE_START)[0]) <= len(
+                    first_row):
+                self.assertLess(time.monotonic(), deadline, "the rows were not cut again")
+                time.sleep(0.1)
+            self.screenshot("long-view-wider")
+            self.assertEqual((text.caretOffset, text.getSelection(0)), (caret, selection))
+            view = notice_view(dialog).queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+            caret_y = text.getCharacterExtents(caret, pyatspi.DESKTOP_COORDS)[1]
+            self.assertTrue(view.y <= caret_y < view.y + view.height, (caret_y, view))
+            self.assert_rows_drawn_whole(text, 20)
+            self.dismiss_by_ok(dialog)
+            self.assert_ends_within_a_second(process, 0)
+
     def test_writes_nothing_without_a_runtime_folder_or_session_bus(self):
         # As under su or from cron: a display, but no runtime folder and no session bus.
         with NoticeFolder("x") as folder, NoticeFolder() as home:
