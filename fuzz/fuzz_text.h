@@ -63,7 +63,23 @@ inline int Columns(char32_t c) {
                     (c >= 0x20000 && c <= 0x3FFFD);
   return wide ? 2 : 1;
 }
-inline constexpr zprava::CharacterClasses kClasses{KeepsTogether, Columns};
+inline zprava::BreakClass BreakClassOf(char32_t c) {
+  using enum zprava::BreakClass;
+  if (c == u' ') return kSpace;
+  if (c == u'\t') return kAfter;
+  if (c == u'.') return kClosing;
+  if (IsMark(c)) return kCombining;
+  return Columns(c) == 2 ? kIdeograph : kLetter;
+}
+inline constexpr zprava::CharacterClasses kClasses{KeepsTogether, Columns, BreakClassOf};
+
+// Widths of a proportional font in small: a column is three wide, and a
+// character two to four times its columns.
+class ProportionalWidths final : public zprava::CharacterWidths {
+ public:
+  int WidthOf(char32_t c) const override { return Columns(c) * static_cast<int>(2 + c % 3); }
+  int ColumnWidth() const override { return 3; }
+};
 
 // The characters as shown, the plain way: where each starts, a CR LF and a
 // surrogate pair being one character each; the text's end last.

@@ -21,54 +21,95 @@ using zprava::DisplayRows;
 // starts, and more only repeat the same at a higher cost a run.
 constexpr std::size_t kMostBytes = 1024;
 
+// How rows are measured: by code points alone, by the classes' columns,
+// or by the classes with proportional widths.
+enum class Measure { kPlain, kColumns, kWidths };
+
 struct Setting {
-  std::size_t row_columns;
-  bool classes;
+  std::size_t row_width;
+  Measure measure;
   std::vector<std::size_t> queries;  // positions or character offsets, to be asked first
 };
 
 Setting SettingFrom(fuzz_text::ByteStream& bytes) {
-  Setting setting{bytes.Next() % 16U, (bytes.Next() & 1U) != 0, {}};
+  const std::size_t width = bytes.Next() % 16U;
+  const auto measure = static_cast<Measure>(bytes.Next() % 3U);
+  Setting setting{measure == Measure::kWidths ? 3 * width : width, measure, {}};
   for (std::size_t count = bytes.Next() % 16U; count > 0; --count) {
     setting.queries.push_back(bytes.NextUnit());
   }
   return setting;
 }
 
-std::size_t ColumnsOf(std::u16string_view text) {
-  std::size_t columns = 0;
-  for (std::size_t at = 0; at < text.size(); ++at) {
-    if (at > 0 && fuzz_text::IsLow(text[at]) && fuzz_text::IsHigh(text[at - 1])) continue;
-    columns += static_cast<std::size_t>(fuzz_text::Columns(fuzz_text::CodePointFrom(text, at)));
-  }
-  return columns;
+const fuzz_text::ProportionalWidths kWidths;
+
+zprava::CharacterClasses ClassesFor(Measure measure) {
+  if (measure == Measure::kPlain) return {};
+  zprava::CharacterClasses classes = fuzz_text::kClasses;
+  if (measure == Measure::kWidths) classes.widths = &kWidths;
+  return classes;
 }
 
-// Whether a row may end at `end`, inside a line, with the classes: after a
-// blank (rows are cut there first, even where a mark follows the blank and
-// so starts the next row), otherwise not between characters they keep
-// together unless every place in the row is such (marks piled on one
-// letter), and never inside a surrogate pair.
-bool MayCutAt(std::u16string_view text, std::size_t start, std::size_t end) {
-  if (text[end - 1] == u' ' || text[end - 1] == u'\t') return true;
+// The width of the text, its blanks at the end left out: they hang past the
+// row's edge.
+std::size_t DrawnWidth(std::u16string_view text, const zprava::CharacterClasses& classes) {
+  while (!text.empty() && text.back() == u' ') text.remove_suffix(1);
+  std::size_t width = 0;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if (at > 0 && fuzz_text::IsLow(text[at]) && fuzz_text::IsHigh(text[at - 1])) continue;
+    width += classes.WidthOf(fuzz_text::CodePointFrom(text, at));
+  }
+  return width;
+}
+
+bool InsidePair(std::u16string_view text, std::size_t at) {
+  return fuzz_text::IsLow(text[at]) && fuzz_text::IsHigh(text[at - 1]);
+}
+
+// Whether a line may break before `at`, after `start`, the plain way: by the
+// classes of the character there and of the last one before it that is no mark.
+bool BreaksBefore(std::u16string_view text, std::size_t start, std::size_t at,
+                  const zprava::CharacterClasses& classes) {
+  if (InsidePair(text, at)) return false;
+  const zprava::BreakClass after = classes.BreakClassOf(fuzz_text::CodePointFrom(text, at));
+  if (after == zprava::BreakClass::kCombining) return false;
+  zprava::BreakClass before = zprava::BreakClass::kLetter;
+  for (std::size_t back = start; back < at; ++back) {
+    if (back > start && InsidePair(text, back)) continue;
+    const zprava::BreakClass here = classes.BreakClassOf(fuzz_text::CodePointFrom(text, back));
+    if (here != zprava::BreakClass::kCombining) before = here;
+  }
+  return zprava::BreaksBetween(before, after);
+}
+
+// Whether a row may end at `end` inside a line when no break fits: not
+// between characters kept together unless every place in the row is such
+// (marks piled on one letter), and never inside a surrogate pair.
+bool MayCutInsideWord(std::u16string_view text, std::size_t start, std::size_t end,
+                      bool with_classes) {
   auto keeps_together = [&](std::size_t at) {
-    return (fuzz_text::IsLow(text[at]) && fuzz_text::IsHigh(text[at - 1])) ||
-           fuzz_text::KeepsTogether(fuzz_text::CodePointBefore(text, at),
-                                    fuzz_text::CodePointFrom(text, at));
+    return InsidePair(text, at) ||
+           (with_classes && fuzz_text::KeepsTogether(fuzz_text::CodePointBefore(text, at),
+                                                     fuzz_text::CodePointFrom(text, at)));
   };
   if (!keeps_together(end)) return true;
-  if (fuzz_text::IsLow(text[end]) && fuzz_text::IsHigh(text[end - 1])) return false;
+  if (InsidePair(text, end)) return false;
   for (std::size_t at = start + 2; at < end; ++at) {
     if (!keeps_together(at)) return false;
   }
   return true;
 }
 
-// Rows tile the text, each a line's part without its line end, and are no
-// wider than asked.
+// Rows tile the text, each a line's part without its line end. A row cut
+// inside a line is no wider than asked (but for a lone character wider
+// still), ends at its last break, or inside a word only where none fits, and
+// could not have taken the next word too.
 void CheckRows(const std::vector<DisplayRows::Row>& walked, std::u16string_view text,
                const Setting& setting) {
-  const std::size_t columns = std::max<std::size_t>(setting.row_columns, 2);
+  const zprava::CharacterClasses classes = ClassesFor(setting.measure);
+  const std::size_t row_width = std::max<std::size_t>(setting.row_width, 2);
+  const std::size_t column = setting.measure == Measure::kWidths ? 3 : 1;
+  const std::size_t most_units = 4 * std::max<std::size_t>(row_width / column, 2);
   Require(walked.front().start == 0);
   for (std::size_t i = 0; i < walked.size(); ++i) {
     const DisplayRows::Row& row = walked[i];
@@ -80,23 +121,28 @@ void CheckRows(const std::vector<DisplayRows::Row>& walked, std::u16string_view 
     const std::size_t line_end = row.next - end;
     // A line end right after a row belongs to it, never to an empty row of its own.
     Require(line_end == fuzz_text::LineEndAt(text, end));
-    // However the row ends, it fits its columns, unless it is a single
-    // character that is wider still.
-    if (setting.classes) {
-      Require(ColumnsOf(row.text) <= columns || fuzz_text::CharStarts(row.text).size() <= 2);
-    }
     if (line_end != 0 || row.next == text.size()) continue;
     // Cut inside a line.
     Require(!row.text.empty());
-    if (!setting.classes) {
-      Require(row.text.size() <= columns);
-      Require(!(fuzz_text::IsLow(text[end]) && fuzz_text::IsHigh(text[end - 1])));
+    Require(row.text.size() <= most_units + 1);
+    const std::size_t first = InsidePair(text, row.start + 1) ? 2 : 1;
+    Require(DrawnWidth(row.text, classes) <= row_width ||
+            DrawnWidth(row.text, classes) == DrawnWidth(row.text.substr(0, first), classes));
+    if (!BreaksBefore(text, row.start, end, classes)) {
+      Require(MayCutInsideWord(text, row.start, end, setting.measure != Measure::kPlain));
+      for (std::size_t at = row.start + 1; at < end; ++at) {
+        Require(!BreaksBefore(text, row.start, at, classes) ||
+                DrawnWidth(text.substr(row.start, at - row.start), classes) > row_width);
+      }
       continue;
     }
-    // Four units a column, and the second half of a surrogate pair across that.
-    Require(row.text.size() <= 4 * columns + 1);
-    Require(ColumnsOf(row.text) <= columns || fuzz_text::CharStarts(row.text).size() == 2);
-    Require(MayCutAt(text, row.start, end));
+    // The next word would not have fitted.
+    for (std::size_t at = end + 1; at < text.size() && !fuzz_text::LineEndAt(text, at); ++at) {
+      if (!BreaksBefore(text, row.start, at, classes)) continue;
+      Require(DrawnWidth(text.substr(row.start, at - row.start), classes) > row_width ||
+              at - row.start > most_units);
+      break;
+    }
   }
 }
 
@@ -131,8 +177,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz_text::ByteStream bytes(data, std::min(size, kMostBytes));
   const Setting setting = SettingFrom(bytes);
   const std::u16string text = fuzz_text::TextFrom(bytes);
-  const DisplayRows rows(text, setting.row_columns,
-                         setting.classes ? fuzz_text::kClasses : zprava::CharacterClasses{});
+  const DisplayRows rows(text, setting.row_width, ClassesFor(setting.measure));
   Model model{text, fuzz_text::WalkRows(rows, text), fuzz_text::CharStarts(text)};
   Require(rows.Count() == model.walked.size());
   CheckRows(model.walked, text, setting);

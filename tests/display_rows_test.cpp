@@ -26,7 +26,9 @@ TEST(DisplayRows, LinesAreCutIntoRowsAtBlanksWherePossible) {
       {"final line end leaves an empty row", u"a\r\n", {u"a", u""}},
       {"empty lines", u"\r\n\r\n", {u"", u"", u""}},
       {"cut after the last blank", u"one two three four", {u"one two ", u"three four"}},
-      {"a blank too early is no place to cut", u"ab cdefghijklmn", {u"ab cdefghi", u"jklmn"}},
+      {"a word longer than a row starts one, then is cut",
+       u"ab cdefghijklmn",
+       {u"ab ", u"cdefghijkl", u"mn"}},
       {"a full row takes its line end along", u"0123456789\r\nx", {u"0123456789", u"x"}},
       {"a surrogate pair stays whole", u"012345678\U0001F600x", {u"012345678", u"\U0001F600x"}},
       {"an accent takes no column",
@@ -61,6 +63,82 @@ TEST(DisplayRows, LinesAreCutIntoRowsAtBlanksWherePossible) {
     const DisplayRows rows(c.text, 10, classes);
     EXPECT_EQ(rows.Count(), c.rows.size());
     EXPECT_EQ(AllRows(rows), c.rows);
+  }
+}
+
+// Widths as a proportional font gives them, and the break classes of the
+// characters below: m wide, i narrow, a blank narrower still, an accent
+// none, an ideograph two letters' width.
+class ProportionalWidths final : public CharacterWidths {
+ public:
+  int WidthOf(char32_t c) const override {
+    switch (c) {
+      case U'm':
+        return 5;
+      case U'i':
+        return 2;
+      case U' ':
+        return 1;
+      case U'\u0301':
+        return 0;
+      default:
+        return c >= U'\u3000' && c < U'\uA000' ? 6 : 3;
+    }
+  }
+  int ColumnWidth() const override { return 3; }
+};
+
+BreakClass ToyBreakClass(char32_t c) {
+  switch (c) {
+    case U' ':
+      return BreakClass::kSpace;
+    case U'-':
+      return BreakClass::kAfter;
+    case U'\u0301':
+      return BreakClass::kCombining;
+    case U'\u3002':  // ideographic full stop
+      return BreakClass::kClosing;
+    default:
+      return c >= U'\u3000' && c < U'\uA000' ? BreakClass::kIdeograph : BreakClass::kLetter;
+  }
+}
+
+TEST(DisplayRows, RowsAreCutByTheWidthTheirCharactersTake) {
+  struct Case {
+    const char* what;
+    std::u16string text;
+    std::vector<std::u16string> rows;  // at most 30 wide
+  };
+  const Case cases[] = {
+      {"wide letters fill a row sooner than narrow ones",
+       u"mmm iii mmm iiiiii",
+       {u"mmm iii ", u"mmm iiiiii"}},
+      {"a word ending exactly at the edge, its blank hanging", u"mmmmmm mm", {u"mmmmmm ", u"mm"}},
+      {"a word one letter past the edge is cut only with no break before it",
+       u"mmmmmmx",
+       {u"mmmmmm", u"x"}},
+      {"a word wider than a row starts a row, then is cut",
+       u"ab mmmmmmmmm cd",
+       {u"ab ", u"mmmmmm", u"mmm cd"}},
+      {"a break after a hyphen", u"mmmm-mmmm", {u"mmmm-", u"mmmm"}},
+      {"accents take no width and stay with their letters",
+       u"mmmmm e\u0301e\u0301e\u0301",
+       {u"mmmmm ", u"e\u0301e\u0301e\u0301"}},
+      {"a surrogate pair overflowing goes whole to the next row",
+       u"mmmmmm\U0001D4B3",
+       {u"mmmmmm", u"\U0001D4B3"}},
+      {"ideographs break between any two", u"ab 日本語の日本", {u"ab 日本語", u"の日本"}},
+      {"but never before a closing stop", u"日本語の日。", {u"日本語の", u"日。"}},
+      {"right-to-left words are cut in the order they are read",
+       u"שלום עולם שלום",
+       {u"שלום עולם ", u"שלום"}},
+  };
+  const ProportionalWidths widths;
+  const CharacterClasses classes{[](char32_t, char32_t next) { return next == U'\u0301'; }, nullptr,
+                                 ToyBreakClass, &widths};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(AllRows(DisplayRows(c.text, 30, classes)), c.rows);
   }
 }
 

@@ -90,8 +90,8 @@ GtkWidget* FillMessageArea(GtkMessageDialog* dialog, std::u16string_view header,
   }
   SetMessageText(dialog, shown_header, std::string(), false);
   GtkWidget* area = nullptr;
-  GtkWidget* scrolled =
-      NoticeView::New(std::move(body), layout.row_columns, layout.width, layout.height, area);
+  GtkWidget* scrolled = NoticeView::New(
+      std::move(body), layout.width - kMessageDialogFrame.view_width, layout.height, area);
   gtk_box_pack_start(GTK_BOX(gtk_message_dialog_get_message_area(dialog)), scrolled, TRUE, TRUE, 0);
   return area;
 }

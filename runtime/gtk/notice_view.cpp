@@ -31,30 +31,50 @@ constexpr const char* kViewKey = "zprava-notice-view";
 
 void FreeView(gpointer view) { delete static_cast<NoticeView*>(view); }
 
+GtkWidget* NewArea() { return GTK_WIDGET(g_object_new(zprava_notice_area_get_type(), nullptr)); }
+
+// A row a little narrower than the text's width: characters measured one by
+// one may come out a little narrower than shaped together (kerning, hinting),
+// and a row no wider than the view is never drawn as two.
+std::size_t RowWidth(int text_width) {
+  const int pixels = std::max(2, text_width);
+  return static_cast<std::size_t>(pixels - std::max(2, pixels / 100)) * PANGO_SCALE;
+}
+
+CharacterClasses ClassesWith(const FontWidths& widths) {
+  CharacterClasses classes = CharacterClassesOnScreen();
+  classes.widths = &widths;
+  return classes;
+}
+
 }  // namespace
 
 NoticeView* NoticeViewOf(GtkWidget* area) {
   return static_cast<NoticeView*>(g_object_get_data(G_OBJECT(area), kViewKey));
 }
 
-NoticeView::NoticeView(NoticeText text, std::size_t row_columns)
+NoticeView::NoticeView(NoticeText text, int text_width)
     : text_(std::move(text)),
-      rows_(text_, row_columns, CharacterClassesOnScreen()),
-      caret_rules_(text_, rows_, CharacterClassesOnScreen()),
+      area_(NewArea()),
+      widths_(gtk_widget_get_pango_context(area_)),
+      row_width_(RowWidth(text_width)),
+      rows_(text_, row_width_, ClassesWith(widths_)),
+      caret_rules_(text_, rows_, ClassesWith(widths_)),
       state_(rows_, caret_rules_),
       adjustment_(GTK_ADJUSTMENT(g_object_ref_sink(gtk_adjustment_new(0, 0, 1, 1, 1, 1)))) {}
 
-GtkWidget* NoticeView::New(NoticeText text, std::size_t row_columns, int width, int height,
-                           GtkWidget*& area) {
-  std::unique_ptr<NoticeView> view(new NoticeView(std::move(text), row_columns));
-  GtkWidget* framed = view->Build(width, height);
+GtkWidget* NoticeView::New(NoticeText text, int text_width, int height, GtkWidget*& area) {
+  std::unique_ptr<NoticeView> view(new NoticeView(std::move(text), text_width));
+  GtkWidget* framed = view->Build(text_width, height);
   area = view->area_;
   g_object_set_data_full(G_OBJECT(area), kViewKey, view.release(), FreeView);
   return framed;
 }
 
-GtkWidget* NoticeView::Build(int width, int height) {
-  area_ = GTK_WIDGET(g_object_new(zprava_notice_area_get_type(), nullptr));
+// The area asks for the text's width, so that the rows cut for it fit as
+// they are; should it be given another all the same, they are cut again.
+GtkWidget* NoticeView::Build(int text_width, int height) {
+  gtk_widget_set_size_request(area_, text_width + 2 * kNoticeViewMargin, -1);
   gtk_widget_set_can_focus(area_, TRUE);
   gtk_widget_set_hexpand(area_, TRUE);
   gtk_widget_add_events(area_, GDK_SCROLL_MASK | GDK_SMOOTH_SCROLL_MASK | GDK_BUTTON_PRESS_MASK |
@@ -79,7 +99,7 @@ GtkWidget* NoticeView::Build(int width, int height) {
                      FALSE, FALSE, 0);
   GtkWidget* frame = gtk_frame_new(nullptr);
   gtk_frame_set_shadow_type(GTK_FRAME(frame), GTK_SHADOW_IN);
-  gtk_widget_set_size_request(frame, width, height);
+  gtk_widget_set_size_request(frame, -1, height);
   gtk_container_add(GTK_CONTAINER(frame), box);
   return frame;
 }
@@ -128,6 +148,19 @@ std::size_t NoticeView::TopRow() const {
 
 void NoticeView::ScrollBy(double rows) {
   gtk_adjustment_set_value(adjustment_.get(), gtk_adjustment_get_value(adjustment_.get()) + rows);
+}
+
+std::size_t NoticeView::FitRows(int text_width) {
+  PangoContext* context = gtk_widget_get_pango_context(area_);
+  const bool font_changed = !widths_.MeasuredIn(context);
+  if (!font_changed && RowWidth(text_width) == row_width_) return TopRow();
+  if (font_changed) widths_.MeasureIn(context);
+  // The reader's line stays at the top; the caret and selection are
+  // positions in the text, which cutting leaves as they are.
+  const std::size_t top_start = rows_.Start(TopRow());
+  row_width_ = RowWidth(text_width);
+  rows_ = DisplayRows(text_, row_width_, ClassesWith(widths_));
+  return rows_.IndexOf(top_start);
 }
 
 void NoticeView::ScrollToCaret() {

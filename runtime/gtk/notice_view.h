@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "gtk/character_classes.h"
 #include "gtk/gobject_ptr.h"
 #include "text/caret.h"
 #include "text/display_rows.h"
@@ -16,8 +17,9 @@
 namespace zprava {
 
 // A read-only view of a notice of any length and shape. It keeps the text as
-// it is, cut into rows of a bounded length in one linear pass, and lays out
-// only the rows on screen, so no paragraph however long ever reaches the
+// it is, cut into rows as wide as the view in its own font in one linear
+// pass (cut again should its width or font change), and lays out only the
+// rows on screen, so no paragraph however long ever reaches the
 // layout engine whole. It takes focus, has a caret and a selection moved by
 // keys and mouse, copies with Ctrl+C or its context menu, and serves its
 // text to screen readers from the notice itself (see notice_view_accessible).
@@ -32,10 +34,10 @@ namespace zprava {
 // Positions are code units of the notice text.
 class NoticeView {
  public:
-  // The framed view of `text` with its scroll bar, of the given size, and in
-  // `area` the part that takes focus; the widget owns the view.
-  static GtkWidget* New(NoticeText text, std::size_t row_columns, int width, int height,
-                        GtkWidget*& area);
+  // The framed view of `text` with its scroll bar, its text `text_width`
+  // pixels wide and the frame `height` high, and in `area` the part that
+  // takes focus; the widget owns the view.
+  static GtkWidget* New(NoticeText text, int text_width, int height, GtkWidget*& area);
 
   std::u16string_view Text() const { return text_; }
   const DisplayRows& Rows() const { return rows_; }
@@ -72,16 +74,19 @@ class NoticeView {
   std::size_t PositionAt(double x, double y, bool character_under = false) const;
 
  private:
-  NoticeView(NoticeText text, std::size_t row_columns);
+  NoticeView(NoticeText text, int text_width);
   NoticeView(const NoticeView&) = delete;  // its rows point into its own text
   NoticeView& operator=(const NoticeView&) = delete;
-  GtkWidget* Build(int width, int height);
+  GtkWidget* Build(int text_width, int height);
 
   // The text, the caret and scrolling (notice_view.cpp).
   void Changed(ViewState::Change change);
   std::size_t TopRow() const;
   void ScrollBy(double rows);
   void ScrollToCaret();
+  // Cuts the rows again where the text's width or font is no longer theirs;
+  // gives the top row that keeps the reader's line at the top.
+  std::size_t FitRows(int text_width);
 
   // Painting (notice_view_paint.cpp). A row's text as laid out, with the
   // byte each of its code units starts at.
@@ -113,11 +118,13 @@ class NoticeView {
   void OfferPrimarySelection();
 
   NoticeText text_;
-  DisplayRows rows_;        // over text_
+  GtkWidget* area_;
+  FontWidths widths_;       // of area_'s font
+  std::size_t row_width_;   // Pango units
+  DisplayRows rows_;        // over text_ and widths_
   CaretRules caret_rules_;  // over text_ and rows_
   ViewState state_;         // over rows_ and caret_rules_
   GObjectPtr<GtkAdjustment> adjustment_;
-  GtkWidget* area_ = nullptr;
   struct DrawnRow {
     std::size_t start;
     int y;

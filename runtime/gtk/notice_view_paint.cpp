@@ -29,14 +29,14 @@ NoticeView::ShownRow NoticeView::ShowRow(std::size_t start) const {
 // top, so that every row can be seen whatever heights wrapping gives them.
 void NoticeView::Allocated(GtkWidget* area, GdkRectangle* allocation, gpointer data) {
   auto* self = static_cast<NoticeView*>(data);
+  const auto top = static_cast<double>(self->FitRows(allocation->width - 2 * kMargin));
   const GObjectPtr<PangoLayout> layout(gtk_widget_create_pango_layout(area, "Ag"));
   int line_height = 1;
   pango_layout_get_pixel_size(layout.get(), nullptr, &line_height);
   self->row_height_ = std::max(1, line_height);
   const double page = std::max(1, (allocation->height - 2 * kMargin) / std::max(1, line_height));
   const double rows = static_cast<double>(self->rows_.Count());
-  gtk_adjustment_configure(self->adjustment_.get(),
-                           gtk_adjustment_get_value(self->adjustment_.get()), 0, rows - 1 + page, 1,
+  gtk_adjustment_configure(self->adjustment_.get(), top, 0, rows - 1 + page, 1,
                            std::max(1.0, page - 1), page);
 }
 

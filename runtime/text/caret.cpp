@@ -55,7 +55,7 @@ std::size_t CaretRules::ColumnOf(std::size_t at) const {
   std::size_t columns = 0;
   for (std::size_t unit = rows_.Start(rows_.IndexOf(at)); unit < at;) {
     const CodePoint c = CodePointAt(text_, unit);
-    columns += classes_.ColumnsOf(c.value);
+    columns += classes_.WidthOf(c.value);
     unit += c.length;
   }
   return columns;
@@ -71,7 +71,7 @@ std::size_t CaretRules::StopAtColumn(std::size_t index, std::size_t column) cons
     std::size_t width = 0;
     for (std::size_t unit = stop; unit < next;) {
       const CodePoint c = CodePointAt(text_, unit);
-      width += classes_.ColumnsOf(c.value);
+      width += classes_.WidthOf(c.value);
       unit += c.length;
     }
     if (columns + width > column) break;

@@ -58,7 +58,8 @@ class CaretRules {
   // The last stop in a row. A row that wraps on into the next ends where
   // that one starts, and that position belongs to the next row.
   std::size_t RowEndStop(const DisplayRows::Row& row) const;
-  // Columns on screen from the start of `at`'s row to `at`.
+  // How far `at` is from the start of its row, as rows measure it (columns,
+  // or the widths of a view's font), so that Up and Down keep to a place.
   std::size_t ColumnOf(std::size_t at) const;
   // The last stop in row `index` at or before `column`.
   std::size_t StopAtColumn(std::size_t index, std::size_t column) const;

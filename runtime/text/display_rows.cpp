@@ -1,6 +1,7 @@
 #include "text/display_rows.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "text/line_end.h"
 #include "text/positions.h"
@@ -8,9 +9,24 @@
 
 namespace zprava {
 
-DisplayRows::DisplayRows(std::u16string_view text, std::size_t row_columns,
-                         CharacterClasses classes)
-    : text_(text), row_columns_(std::max<std::size_t>(row_columns, 2)), classes_(classes) {
+namespace {
+
+std::size_t MostUnits(std::size_t row_width, const CharacterClasses& classes) {
+  const std::size_t column =
+      classes.widths == nullptr ? 1 : std::max(1, classes.widths->ColumnWidth());
+  return 4 * std::max<std::size_t>(row_width / column, 2);
+}
+
+}  // namespace
+
+DisplayRows::DisplayRows(std::u16string_view text, std::size_t row_width, CharacterClasses classes)
+    : text_(text),
+      row_width_(std::max<std::size_t>(row_width, 2)),
+      most_units_(MostUnits(row_width_, classes)),
+      classes_(classes),
+      unit_widths_(std::make_unique_for_overwrite<std::int32_t[]>(kTabled)),
+      unit_breaks_(std::make_unique_for_overwrite<BreakClass[]>(kTabled)) {
+  std::memset(unit_widths_.get(), 0xFF, kTabled * sizeof(std::int32_t));  // all -1
   // The last row is the one that reaches the end of the text without a line
   // end: text ending in a line end has an empty row after it, as an editor shows.
   std::size_t start = 0;
@@ -31,53 +47,120 @@ std::size_t DisplayRows::Start(std::size_t index) const {
   return start;
 }
 
+DisplayRows::Measured DisplayRows::Measure(char32_t c) const {
+  const bool tabled = c < kTabled && !IsLineEndUnit(c) && !IsHighSurrogate(c) && !IsLowSurrogate(c);
+  if (!tabled) return {static_cast<std::int32_t>(classes_.WidthOf(c)), classes_.BreakClassOf(c)};
+  if (unit_widths_[c] < 0) {
+    unit_widths_[c] = static_cast<std::int32_t>(classes_.WidthOf(c));
+    unit_breaks_[c] = classes_.BreakClassOf(c);
+  }
+  return {unit_widths_[c], unit_breaks_[c]};
+}
+
+// Forward, only adding widths, one look-up a code unit: walking from row to
+// row is what a long text costs. Where a row overflows, its last break is
+// looked for backward from there, a word or so.
 DisplayRows::Row DisplayRows::RowAt(std::size_t start) const {
-  // Most text takes a column a code unit: the row's width in units is found
-  // in the same pass that looks for its line end. A tab is left to the
-  // character classes, as a terminal takes it on to a tab stop; one test
-  // finds it and the line ends, all rare, below CR.
-  constexpr char16_t kFirstCombiningMark = 0x300;
-  std::size_t limit = std::min(text_.size(), start + row_columns_);
-  bool one_column_each = true;
-  for (std::size_t at = start; at < limit; ++at) {
-    const char16_t unit = text_[at];
-    if (unit <= u'\r') {
-      if (IsLineEndUnit(unit)) {
-        if (one_column_each || classes_.columns == nullptr) {
-          return {text_.substr(start, at - start), start, at + LineEndLength(text_, at)};
-        }
-        // Fewer units than columns may still be more columns: measured below.
-        break;
-      }
-      one_column_each = false;
+  const std::size_t most = std::min(text_.size(), start + most_units_);
+  std::size_t width = 0;
+  std::size_t at = start;
+  const std::int32_t* widths = unit_widths_.get();
+  const char16_t* units = text_.data();
+  while (at < most) {
+    // Four units at a time while all are measured characters of their own
+    // and fit: most of the text, in a quarter of the branches.
+    while (at + 4 <= most) {
+      const std::int32_t a = widths[units[at]], b = widths[units[at + 1]];
+      const std::int32_t c = widths[units[at + 2]], d = widths[units[at + 3]];
+      if ((a | b | c | d) < 0) break;
+      const std::size_t four = static_cast<std::size_t>(a) + static_cast<std::size_t>(b) +
+                               static_cast<std::size_t>(c) + static_cast<std::size_t>(d);
+      if (width + four > row_width_) break;
+      width += four;
+      at += 4;
     }
-    one_column_each &= unit < kFirstCombiningMark;
+    if (at == most) break;
+    const char16_t unit = units[at];
+    std::int32_t unit_width = widths[unit];
+    std::size_t length = 1;
+    if (unit_width < 0) {  // a line end, a surrogate, or not yet measured
+      if (IsLineEndUnit(unit)) {
+        return {text_.substr(start, at - start), start, at + LineEndLength(text_, at)};
+      }
+      const CodePoint c = CodePointAt(text_, at);
+      length = c.length;
+      unit_width = Measure(c.value).width;
+    }
+    width += static_cast<std::size_t>(unit_width);
+    if (width > row_width_ && at > start) return Overflowing(start, at, most);
+    at += length;
   }
-  if (!one_column_each && classes_.columns != nullptr) limit = ColumnLimit(start);
-  if (limit == text_.size()) return {text_.substr(start), start, limit};
-  // A line end right after a full row belongs to that row, not to an empty one.
-  if (const std::size_t line_end = LineEndLength(text_, limit)) {
-    return {text_.substr(start, limit - start), start, limit + line_end};
+  return Ending(start, at);
+}
+
+// The row from `start` to `end`, where it reaches the end of the text or
+// the most units a row holds.
+DisplayRows::Row DisplayRows::Ending(std::size_t start, std::size_t end) const {
+  if (end == text_.size()) return {text_.substr(start), start, end};
+  // A line end right after the most a row holds belongs to that row.
+  if (const std::size_t line_end = LineEndLength(text_, end)) {
+    return {text_.substr(start, end - start), start, end + line_end};
   }
-  const std::size_t half = start + (limit - start) / 2;
-  std::size_t cut = limit;
-  while (cut > half && text_[cut - 1] != u' ' && text_[cut - 1] != u'\t') --cut;
-  if (cut == half) cut = CutInsideWord(start, limit);
+  const std::size_t cut = Cut(start, end, end);
   return {text_.substr(start, cut - start), start, cut};
 }
 
-// Where the row from `start` fills its columns, or reaches a line end.
-std::size_t DisplayRows::ColumnLimit(std::size_t start) const {
-  const std::size_t most = std::min(text_.size(), start + 4 * row_columns_);
-  std::size_t columns = 0;
-  std::size_t at = start;
-  while (at < most && !IsLineEndUnit(text_[at])) {
-    const CodePoint c = CodePointAt(text_, at);
-    columns += classes_.ColumnsOf(c.value);
-    if (columns > row_columns_) break;
-    at += c.length;
+// The row from `start` when the character at `overflow` does not fit. Blanks
+// hang past the edge, as in a text editor: the row ends after them.
+DisplayRows::Row DisplayRows::Overflowing(std::size_t start, std::size_t overflow,
+                                          std::size_t most) const {
+  std::size_t end = overflow;
+  while (end < most && Measure(text_[end]).breaks == BreakClass::kSpace) ++end;
+  if (end > overflow && (end == text_.size() || IsLineEndUnit(text_[end]))) {
+    return Ending(start, end);
   }
-  return std::max(at, start + 1);
+  const std::size_t cut = Cut(start, end, overflow);
+  return {text_.substr(start, cut - start), start, cut};
+}
+
+// The last break after `start` and at most at `end`, or as much of the word
+// before `overflow` as fits when there is none.
+std::size_t DisplayRows::Cut(std::size_t start, std::size_t end, std::size_t overflow) const {
+  // One class looked up a character, going back; a mark before a place
+  // sends it to the slower look that finds the character the mark is on.
+  BreakClass after = Measure(CodePointAt(text_, end).value).breaks;
+  for (std::size_t at = end; at > start;) {
+    const std::size_t before_at = CharStartBefore(start, at);
+    const BreakClass before = Measure(CodePointAt(text_, before_at).value).breaks;
+    if (after != BreakClass::kCombining) {
+      if (before == BreakClass::kCombining ? BreaksBefore(start, at)
+                                           : BreaksBetween(before, after)) {
+        return at;
+      }
+    }
+    after = before;
+    at = before_at;
+  }
+  return CutInsideWord(start, overflow);
+}
+
+std::size_t DisplayRows::CharStartBefore(std::size_t start, std::size_t at) const {
+  const bool pair =
+      at >= start + 2 && IsLowSurrogate(text_[at - 1]) && IsHighSurrogate(text_[at - 2]);
+  return pair ? at - 2 : at - 1;
+}
+
+// Whether a row may break before the character at `at`, after `start`:
+// marks take the class of the character they follow.
+bool DisplayRows::BreaksBefore(std::size_t start, std::size_t at) const {
+  const BreakClass after = Measure(CodePointAt(text_, at).value).breaks;
+  if (after == BreakClass::kCombining) return false;
+  BreakClass before = BreakClass::kCombining;
+  for (std::size_t back = at; back > start && before == BreakClass::kCombining;) {
+    back = CharStartBefore(start, back);
+    before = Measure(CodePointAt(text_, back).value).breaks;
+  }
+  return BreaksBetween(before == BreakClass::kCombining ? BreakClass::kLetter : before, after);
 }
 
 // As late as possible, but never inside a surrogate pair or a cluster. A

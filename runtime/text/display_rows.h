@@ -1,14 +1,32 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
+#include "text/line_breaks.h"
+
 namespace zprava {
 
+// How wide characters are drawn, where each is a different width: Pango
+// units of a view's font, say. A row is then as wide as the characters' sum.
+class CharacterWidths {
+ public:
+  // The width of `c` drawn alone; 0 when drawn with the one before.
+  virtual int WidthOf(char32_t c) const = 0;
+  // The width of a column: of a digit, say. A row holds at most four times
+  // as many code units as its width has columns.
+  virtual int ColumnWidth() const = 0;
+
+ protected:
+  ~CharacterWidths() = default;
+};
+
 // What the toolkit knows of characters, for cutting text into rows. Without
-// it (nullptr), every character takes one column and only surrogate pairs
-// and line ends are kept whole.
+// it (nullptr), every character takes one column, a line breaks after a
+// blank alone, and only surrogate pairs and line ends are kept whole.
 struct CharacterClasses {
   // Whether `next` is drawn as part of the character before it: a combining
   // mark with its letter, say.
@@ -16,21 +34,33 @@ struct CharacterClasses {
   // Columns a character takes: 0 when drawn with the one before, 2 when wide
   // (East Asian scripts), otherwise 1.
   int (*columns)(char32_t c) = nullptr;
+  // Where a line may break around a character.
+  BreakClass (*break_class)(char32_t c) = nullptr;
+  // When given, rows are measured by these widths instead of by columns.
+  const CharacterWidths* widths = nullptr;
 
   // The columns `c` takes, 1 where nothing is known of characters.
   std::size_t ColumnsOf(char32_t c) const {
     return columns == nullptr ? 1 : static_cast<std::size_t>(columns(c));
   }
+  // How wide `c` is in a row: by its widths where given, otherwise its columns.
+  std::size_t WidthOf(char32_t c) const {
+    return widths != nullptr ? static_cast<std::size_t>(widths->WidthOf(c)) : ColumnsOf(c);
+  }
+  BreakClass BreakClassOf(char32_t c) const {
+    return break_class == nullptr ? BlankBreakClass(c) : break_class(c);
+  }
 };
 
-// A long text cut into display rows of at most `row_columns` columns: one
-// per line (lines end at CR LF, a lone CR or a lone LF), a line longer than a
-// row cut after its last blank within the row, or inside a word when it has
-// none, never inside a surrogate pair or between characters that keep
-// together. A row holds at most four times its columns in code units, so
-// that no row is long to lay out however marks pile up. A view shows only
-// the rows on screen and so holds nothing per row: rows are found again from
-// a start kept every so many rows.
+// A long text cut into display rows at most `row_width` wide (in columns,
+// or in the unit of the classes' widths): one per line (lines end at CR LF,
+// a lone CR or a lone LF), a line wider than a row cut at its last break
+// that fits (blanks hang past the edge, as in a text editor), or inside a
+// word when none does, never inside a surrogate pair or between characters
+// that keep together. A row holds at most four times its columns in code
+// units, so that no row is long to lay out however marks pile up. A view
+// shows only the rows on screen and so holds nothing per row: rows are
+// found again from a start kept every so many rows.
 //
 // Positions are units of the text; screen readers count chars instead
 // (text/positions.h), and CharOfUnit and UnitOfChar translate.
@@ -43,7 +73,7 @@ class DisplayRows {
   };
 
   // `text` must outlive the rows.
-  DisplayRows(std::u16string_view text, std::size_t row_columns, CharacterClasses classes = {});
+  DisplayRows(std::u16string_view text, std::size_t row_width, CharacterClasses classes = {});
 
   std::size_t Count() const { return count_; }
 
@@ -74,12 +104,30 @@ class DisplayRows {
 
   const Mark& MarkAtOrBefore(std::size_t at) const;
   std::size_t CharsBefore(std::size_t mark) const;
-  std::size_t ColumnLimit(std::size_t start) const;
+  struct Measured {
+    std::int32_t width;
+    BreakClass breaks;
+  };
+  Measured Measure(char32_t c) const;
+  Row Ending(std::size_t start, std::size_t end) const;
+  Row Overflowing(std::size_t start, std::size_t overflow, std::size_t most) const;
+  std::size_t Cut(std::size_t start, std::size_t end, std::size_t overflow) const;
+  std::size_t CharStartBefore(std::size_t start, std::size_t at) const;
+  bool BreaksBefore(std::size_t start, std::size_t at) const;
   std::size_t CutInsideWord(std::size_t start, std::size_t limit) const;
 
   std::u16string_view text_;
-  std::size_t row_columns_;
+  std::size_t row_width_;
+  std::size_t most_units_;  // in a row
   CharacterClasses classes_;
+  // What the cutter has asked of the classes about the characters of the
+  // Basic Multilingual Plane, so that counting the rows of a long text asks
+  // once a character: one code unit, one look-up. A width is negative for
+  // what is not yet measured, and for line ends and surrogates, which are
+  // no characters of their own; a break class is known where its width is.
+  static constexpr std::size_t kTabled = 0x10000;
+  std::unique_ptr<std::int32_t[]> unit_widths_;
+  std::unique_ptr<BreakClass[]> unit_breaks_;
   std::size_t count_ = 0;
   mutable std::vector<Mark> marks_;
   mutable std::size_t counted_marks_ = 0;  // marks whose `chars` are counted

@@ -9,8 +9,9 @@ import sys
 import time
 import unittest
 
-from accessible import (accessible_dialog, button_share, descendants, dialog_contents, notice_text,
-                        notice_view, ok_button)
+import reach
+from accessible import (accessible_dialog, application, button_share, descendants, dialog_contents,
+                        notice_text, notice_view, ok_button)
 from desktop import VirtualDesktop, WaylandDesktop, ensure_dbus_session
 from harness import (CAPTION, NOT_FOUND, NoticeFolder, base_environment, header_dates,
                      sanitized)
@@ -279,6 +280,65 @@ class X11Dialog(DialogCases, unittest.TestCase):
         self.assertLessEqual(x + width, self.desktop.width)
         self.assertLessEqual(y + height, self.desktop.height)
 
+    def test_long_view_rows_reach_as_far_as_a_text_views(self):
+        """Long Czech paragraphs, at text scale 1 and 1.6 and in a scale-2 session: the long view's
+        rows reach across it as far as those of GTK's own text view, wrapping words at the same
+        width, reach across theirs."""
+        import pyatspi
+        paragraphs = reach.czech_paragraphs()
+        for dpi_scale, scale in (("1", 1), ("1.6", 1), ("1", 2)):
+            extra = {"GDK_DPI_SCALE": dpi_scale, "GDK_SCALE": str(scale)}
+            with self.subTest(**extra), NoticeFolder("\r\n".join(paragraphs)) as folder:
+                process, dialog = self.launch(folder, "cs_CZ.UTF-8", **extra)
+                view = notice_view(dialog).queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+                # Inside the view's focus line; its text starts after a margin of 6 pixels.
+                inset = 2 * scale
+                ours = reach.reaches(self.desktop.name, (view.x * scale + inset,
+                                                         view.y * scale + inset,
+                                                         (view.width * scale) - 2 * inset,
+                                                         (view.height * scale) - 2 * inset),
+                                     6 * scale - inset, (view.width - 12) * scale)
+                self.screenshot(f"long-view-reach-{dpi_scale}-{scale}")
+                self.assert_rows_drawn_whole(notice_text(dialog), 20)
+                process.kill()
+                theirs = self.text_view_reaches(folder, paragraphs, view.width - 12, view.height,
+                                                scale, extra)
+                self.assertGreaterEqual(reach.median(ours), 0.85)
+                self.assertGreaterEqual(reach.median(ours), reach.median(theirs) - 0.05)
+
+    def assert_rows_drawn_whole(self, text, rows):
+        """Each of the first rows a screen reader reads as a line is drawn on one line: its last
+        character no lower than its first."""
+        import pyatspi
+        offset = 0
+        for _ in range(rows):
+            line, start, end = text.getTextAtOffset(offset, pyatspi.TEXT_BOUNDARY_LINE_START)
+            last = start + len(line.rstrip()) - 1
+            first_y = text.getCharacterExtents(start, pyatspi.DESKTOP_COORDS)[1]
+            self.assertEqual(text.getCharacterExtents(last, pyatspi.DESKTOP_COORDS)[1], first_y,
+                             line)
+            offset = end
+
+    def text_view_reaches(self, folder, paragraphs, width, height, scale, extra):
+        import pyatspi
+        body = os.path.join(folder.path, "body.txt")
+        with open(body, "w", encoding="utf-8") as f:
+            f.write("\n".join(paragraphs))
+        env = base_environment(LC_ALL="cs_CZ.UTF-8", **self.desktop.environment(), **extra)
+        reference = subprocess.Popen(["/usr/bin/python3", "-c", reach.REFERENCE, str(width),
+                                      str(height), body], env=env)
+        self.addCleanup(reference.wait)
+        self.addCleanup(reference.kill)
+        text = next(node for node in descendants(application(reference.pid))
+                    if node.getRole() == pyatspi.ROLE_TEXT)
+        box = text.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        theirs = reach.reaches(self.desktop.name, (box.x * scale, box.y * scale,
+                                                   (box.width - 2) * scale, box.height * scale),
+                               0, box.width * scale)
+        self.screenshot(f"text-view-reach-{extra['GDK_DPI_SCALE']}-{scale}")
+        reference.kill()
+        return theirs
+
     def test_every_way_of_dismissing_ends_the_program(self):
         dismissals = {
             "Return": lambda w: self.desktop.press(w, "Return"),
@@ -367,6 +427,33 @@ class X11Dialog(DialogCases, unittest.TestCase):
             time.sleep(0.3)  # for the picture: the last drawing may be under way
             self.desktop.screenshot(os.path.join(SCREENSHOTS, "x11-huge-notice-end.png"))
             self.desktop.press(window, "Return")  # the view leaves Return to the dialog
+            self.assert_ends_within_a_second(process, 0)
+
+    def test_long_view_is_cut_again_at_a_new_width(self):
+        """Should the dialog be given another width all the same, the rows are cut to it: the
+        caret and the selection stay, the caret's row stays on screen, no row is drawn as two."""
+        import pyatspi
+        with NoticeFolder("\r\n".join(reach.czech_paragraphs())) as folder:
+            process, dialog = self.launch(folder)
+            window = self.desktop.wait_for_window(CAPTION)
+            text = notice_text(dialog)
+            for keys in ("ctrl+End", "Page_Up", "shift+Up"):
+                self.desktop.press(window, keys)
+            caret, selection = text.caretOffset, text.getSelection(0)
+            first_row = text.getTextAtOffset(0, pyatspi.TEXT_BOUNDARY_LINE_START)[0]
+            self.desktop.xdotool("windowsize", str(window), "1200", "900")
+            deadline = time.monotonic() + 10
+            while len(text.getTextAtOffset(0, pyatspi.TEXT_BOUNDARY_LINE_START)[0]) <= len(
+                    first_row):
+                self.assertLess(time.monotonic(), deadline, "the rows were not cut again")
+                time.sleep(0.1)
+            self.screenshot("long-view-wider")
+            self.assertEqual((text.caretOffset, text.getSelection(0)), (caret, selection))
+            view = notice_view(dialog).queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+            caret_y = text.getCharacterExtents(caret, pyatspi.DESKTOP_COORDS)[1]
+            self.assertTrue(view.y <= caret_y < view.y + view.height, (caret_y, view))
+            self.assert_rows_drawn_whole(text, 20)
+            self.dismiss_by_ok(dialog)
             self.assert_ends_within_a_second(process, 0)
 
     def test_writes_nothing_without_a_runtime_folder_or_session_bus(self):

@@ -82,7 +82,7 @@ TEST(TerminalCharacterClasses, RowsFitTheTerminalAsItShowsThem) {
       {"ideographs take two columns", u"日本語の日本語の", {u"日本語の日", u"本語の"}},
       {"an accent takes none and keeps with its letter",
        u"xxxxxxxxxe\u0301e\u0301xxxxxxxxx",
-       {u"xxxxxxxxx", u"e\u0301e\u0301xxxxxxxx", u"x"}},
+       {u"xxxxxxxxxe\u0301", u"e\u0301xxxxxxxxx"}},
       {"a tab counts to a tab stop at its widest", u"a\tb\tcdefgh", {u"a\t", u"b\t", u"cdefgh"}},
       {"even in a line of fewer units than columns", u"a\tb\tc\r\nx", {u"a\t", u"b\tc", u"x"}},
       {"a control character is shown as one column",
