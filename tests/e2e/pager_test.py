@@ -28,7 +28,7 @@ class Terminal:
     """A tmux server of its own, whose one window runs the program in `folder` from a shell
     that records the terminal's settings before and after, and the program's status."""
 
-    def __init__(self, folder, width=100, height=30):
+    def __init__(self, folder, width=100, height=30, pause=0):
         self.folder = folder
         self.socket = f"zprava-e2e-{os.getpid()}-{time.monotonic_ns()}"
         program = " ".join(shlex.quote(part) for part in command(BINARY))
@@ -37,6 +37,7 @@ class Terminal:
             # Ctrl+C goes to the shell as well: caught, it lets the shell go on.
             f.write("trap : INT\n"
                     "stty -g > before\n"
+                    f"sleep {pause}\n"
                     f"sh -c 'echo $$ > pid; exec {program}'\n"
                     "echo $? > status.tmp; mv status.tmp status\n"
                     "stty -g > after\n"
@@ -100,10 +101,10 @@ def page_of(screen):
 
 @unittest.skipUnless(shutil.which("tmux"), "tmux is not installed")
 class Pager(unittest.TestCase):
-    def open(self, lines, **size):
+    def open(self, lines, **settings):
         folder = NoticeFolder(notice_file(lines))
         self.addCleanup(folder.__exit__)
-        terminal = Terminal(folder.path, **size)
+        terminal = Terminal(folder.path, **settings)
         self.addCleanup(terminal.close)
         return terminal
 
@@ -226,6 +227,20 @@ class Pager(unittest.TestCase):
                 self.assertEqual(terminal.status(), 0)
                 before, after = terminal.settings()
                 self.assertEqual(before, after)
+
+    def test_keys_typed_before_it_is_drawn_do_not_answer_it(self):
+        """The Enter that ran a login script, and keys pressed while it loads, are not the
+        reader's answer: the notice stays until Enter is pressed with it on screen."""
+        for count in (5, LINES):
+            with self.subTest(lines=count):
+                terminal = self.open(notice_lines(count), pause=1)
+                for keys in (["Enter"], ["q", "Enter"], ["Escape"], ["Enter"]):
+                    terminal.keys(*keys)
+                self.first_screen(terminal)
+                time.sleep(0.5)
+                self.assertFalse(os.path.exists(os.path.join(terminal.folder, "status")))
+                terminal.keys("Enter")
+                self.assertEqual(terminal.status(), 0)
 
 
 if __name__ == "__main__":
