@@ -37,15 +37,18 @@ class LoginCases:
         self.folder = NoticeFolder("Porada v 9:00; ve třetím patře.")
         self.addCleanup(self.folder.__exit__)
 
-    def start(self, argv):
+    def start(self, argv, log=subprocess.DEVNULL):
         process = subprocess.Popen(argv, env=self.env, stdin=subprocess.DEVNULL,
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                                   stdout=subprocess.DEVNULL, stderr=log)
         self.addCleanup(process.wait)
         self.addCleanup(process.kill)
         return process
 
     def start_window_manager(self):
-        self.start(WINDOW_MANAGERS[self.manager])
+        """The window manager, what it logs kept in self.log."""
+        self.log = os.path.join(self.folder.path, "window-manager.log")
+        with open(self.log, "w") as log:
+            self.start(WINDOW_MANAGERS[self.manager], log)
         self.wait_until(lambda: self.root_property("_NET_SUPPORTING_WM_CHECK"),
                         f"{self.manager} did not start")
 
@@ -123,6 +126,8 @@ class LoginCases:
         self.wait_until(lambda: not self.urgent(notice), "urgent although it has the focus")
         self.open_xterm("Later")
         self.wait_until(lambda: self.urgent(notice), "no urgency hint while covered")
+        with open(self.log) as log:  # mutter names a request for the focus without a time
+            self.assertNotIn("timestamp of 0", log.read())
 
     def test_focused_when_the_window_manager_starts_after_it(self):
         notice = self.launch()
