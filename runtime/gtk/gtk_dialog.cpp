@@ -194,11 +194,45 @@ void WatchForTheBridge() {
 
 // A notice without the focus asks for attention (its taskbar entry flashes)
 // until it has it: shown while the user works in another window, or covered
-// by one opened after it. It asks from the moment it is mapped, since until
-// a window manager gives it the focus it has not got it.
+// by one opened after it.
 void UrgentWhileInactive(GtkWindow* window, GParamSpec*, gpointer) {
   gtk_window_set_urgency_hint(window, !gtk_window_is_active(window));
 }
+
+// A window manager focuses a new window as it maps it, or not at all (it
+// keeps the focus where the user types); a notice not focused by then asks
+// for attention. Asked from the start, the focused notice would have the
+// desktop announce it as waiting for a moment too.
+class UrgentUnlessFocusedOnMap {
+ public:
+  static constexpr guint kMapMs = 500;
+
+  explicit UrgentUnlessFocusedOnMap(GtkWidget* dialog) {
+    g_signal_connect(dialog, "map-event", G_CALLBACK(Mapped), this);
+  }
+  ~UrgentUnlessFocusedOnMap() {
+    if (source_ != 0) g_source_remove(source_);
+  }
+  UrgentUnlessFocusedOnMap(const UrgentUnlessFocusedOnMap&) = delete;
+  UrgentUnlessFocusedOnMap& operator=(const UrgentUnlessFocusedOnMap&) = delete;
+
+ private:
+  static gboolean Mapped(GtkWidget* dialog, GdkEvent*, gpointer data) {
+    auto* self = static_cast<UrgentUnlessFocusedOnMap*>(data);
+    self->dialog_ = GTK_WINDOW(dialog);
+    if (self->source_ == 0) self->source_ = g_timeout_add(kMapMs, Settled, self);
+    return FALSE;
+  }
+  static gboolean Settled(gpointer data) {
+    auto* self = static_cast<UrgentUnlessFocusedOnMap*>(data);
+    self->source_ = 0;
+    UrgentWhileInactive(self->dialog_, nullptr, nullptr);
+    return G_SOURCE_REMOVE;
+  }
+
+  GtkWindow* dialog_ = nullptr;
+  guint source_ = 0;
+};
 
 #if defined(GDK_WINDOWING_X11)
 // A login script may show the notice before the window manager runs. A
@@ -241,7 +275,7 @@ void ShowUntilDismissed(DialogContent content, CallbackFailures& failures) {
     explicit Shown(GtkWidget* dialog) { shown_dialog = GTK_WINDOW(dialog); }
     ~Shown() { shown_dialog = nullptr; }
   } shown(dialog.get());
-  gtk_window_set_urgency_hint(GTK_WINDOW(dialog.get()), TRUE);
+  const UrgentUnlessFocusedOnMap urgent_unless_focused(dialog.get());
   g_signal_connect(dialog.get(), "notify::is-active", G_CALLBACK(UrgentWhileInactive), nullptr);
   PresentWhenAWindowManagerStarts(dialog.get());
   gtk_widget_show_all(gtk_bin_get_child(GTK_BIN(dialog.get())));
