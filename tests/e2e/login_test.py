@@ -12,7 +12,7 @@ import unittest
 from Xlib import Xutil
 
 from desktop import VirtualDesktop
-from harness import CAPTION, NoticeFolder, base_environment
+from harness import CAPTION, NoticeFolder, base_environment, sanitized
 
 BINARY = None
 QUIET = 1.0  # how long the keyboard must rest before a key answers the notice
@@ -21,8 +21,9 @@ WINDOW_MANAGERS = {
     "xfwm4": ["xfwm4", "--compositor=off"],
     "mutter": ["mutter", "--x11", "--replace", "--sm-disable"],
 }
-# Words, spaces and Returns, typed at a typist's pace for three seconds.
-TYPING = "meeting at nine\nsee you there\nok thanks\n"
+# Words, spaces and Returns, typed at a typist's pace: a second before the notice appears, and
+# on for a second and a half after.
+TYPING = ["meeting ", "at ", "nine\n", "see ", "you ", "there\n", "ok ", "thanks\n"]
 
 
 class LoginCases:
@@ -96,18 +97,29 @@ class LoginCases:
         pressed = time.monotonic()
         self.desktop.xdotool("key", key)
         self.assertEqual(self.notice.wait(timeout=5), 0)
-        self.assertLess(time.monotonic() - pressed, 0.2)
+        if not sanitized():  # whose leak check at exit takes about a second
+            self.assertLess(time.monotonic() - pressed, 0.2)
 
     def test_typing_into_another_window_does_not_answer_it(self):
         self.start_window_manager()
         self.open_xterm("Work")
-        typist = threading.Thread(target=lambda: self.desktop.xdotool(
-            "type", "--delay", "75", TYPING, timeout=30))
-        typist.start()
+        stop = threading.Event()
+
+        def typist():
+            words = 0
+            while not stop.is_set():
+                self.desktop.xdotool("type", "--delay", "75", TYPING[words % len(TYPING)])
+                words += 1
+
+        typing = threading.Thread(target=typist)
+        typing.start()
+        self.addCleanup(typing.join)
+        self.addCleanup(stop.set)
         time.sleep(1.0)
         notice = self.launch()
-        self.assertTrue(typist.is_alive(), "the notice appeared after the typing stopped")
-        typist.join()
+        time.sleep(1.5)  # typing on after the notice took the keyboard
+        stop.set()
+        typing.join()
         self.assertIsNone(self.notice.poll(), "the typing answered the notice")
         self.assert_one_key_ends_it(notice, "Return")
 
