@@ -11,11 +11,10 @@ import unittest
 
 from Xlib import Xutil
 
-from desktop import VirtualDesktop
+from desktop import KEYBOARD_QUIET, VirtualDesktop
 from harness import CAPTION, NoticeFolder, base_environment, sanitized
 
 BINARY = None
-QUIET = 1.0  # how long the keyboard must rest before a key answers the notice
 WINDOW_MANAGERS = {
     "openbox": ["openbox", "--config-file", "/dev/null"],
     "xfwm4": ["xfwm4", "--compositor=off"],
@@ -93,7 +92,7 @@ class LoginCases:
 
     def assert_one_key_ends_it(self, notice, key):
         self.wait_until(lambda: self.active() == notice, "the notice does not have the focus")
-        time.sleep(QUIET + 0.2)  # the reader looks at it first
+        time.sleep(KEYBOARD_QUIET)  # the reader looks at it first
         pressed = time.monotonic()
         self.desktop.xdotool("key", key)
         self.assertEqual(self.notice.wait(timeout=5), 0)
