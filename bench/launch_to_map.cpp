@@ -10,8 +10,10 @@
 // on screen.
 // LAUNCH_RETURN_AFTER_MS ends each program as a user would instead: that long
 // after the map (0: at once, while the text may still be laid out) the window
-// gets the input focus and a Return key press and release through XTest, and
-// the time from the key to the program's exit is measured too; the summary
+// gets the input focus, and after a reader's pause (zprava takes a key that
+// ends it only once the keyboard has rested a second) a Return key press and
+// release through XTest; the time from the key to the program's exit is
+// measured too; the summary
 // then adds exit_median_ms=… exit_min_ms=… exit_max_ms=… exit_timeouts=…
 // bad_exits=… (runs whose exit status was not 0).
 // LAUNCH_TIMEOUT_MS caps each wait, for the map and for the exit (60 s). A
@@ -104,10 +106,15 @@ Window WaitForTopLevelMap(Display* display, int pidfd, Clock::time_point deadlin
 }
 
 // Without a window manager nobody gives the new window the focus, so the key
-// would go nowhere; XTest keys reach GTK as a real keyboard's do, which
-// synthetic events sent to the window do not.
-void PressReturn(Display* display, Window window) {
+// would go nowhere.
+void Focus(Display* display, Window window) {
   XSetInputFocus(display, window, RevertToParent, CurrentTime);
+  XSync(display, False);
+}
+
+// XTest keys reach GTK as a real keyboard's do, which synthetic events sent
+// to the window do not.
+void PressReturn(Display* display) {
   const KeyCode key = XKeysymToKeycode(display, XK_Return);
   XTestFakeKeyEvent(display, key, True, CurrentTime);
   XTestFakeKeyEvent(display, key, False, CurrentTime);
@@ -129,11 +136,17 @@ pid_t Start(const std::string& folder, char** command) {
   return child;
 }
 
-// Presses Return after the asked delay and fills in the time to the exit.
+// A second without keys, since the focus came, and a little more.
+constexpr Milliseconds kReaderPause{1100};
+
+// Focuses the window after the asked delay, presses Return after the
+// reader's pause and fills in the time to the exit.
 void EndByReturn(Display* display, Window window, int pidfd, const Settings& settings, Run& run) {
   std::this_thread::sleep_for(*settings.return_after);
+  Focus(display, window);
+  std::this_thread::sleep_for(kReaderPause);
   const Clock::time_point pressed = Clock::now();
-  PressReturn(display, window);
+  PressReturn(display);
   if (WaitForExit(pidfd, pressed + settings.timeout)) run.exit_ms = MillisecondsSince(pressed);
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "dialog/keyboard_quiet.h"
 #include "gtk/gobject_ptr.h"
 #include "gtk/guarded_callback.h"
 #include "gtk/lost_display.h"
@@ -18,10 +19,15 @@
 namespace zprava {
 namespace {
 
-// On X11 a program places its windows; a Wayland compositor places them itself.
+// A window manager places a new window, and centres it as a whole, title
+// bar included, where nothing covers it; on X11 without one a window stays
+// where the program puts it. (A Wayland compositor always places it.)
 bool PlacesItsOwnWindows(GdkDisplay* display) {
 #if defined(GDK_WINDOWING_X11)
-  return GDK_IS_X11_DISPLAY(display);
+  if (!GDK_IS_X11_DISPLAY(display)) return false;
+  const char* manager =
+      gdk_x11_screen_get_window_manager_name(gdk_display_get_default_screen(display));
+  return g_strcmp0(manager, "unknown") == 0;
 #else
   (void)display;
   return false;
@@ -43,6 +49,11 @@ OwnedWidget NewMessageDialog(std::u16string_view caption) {
   if (PlacesItsOwnWindows(gtk_widget_get_display(dialog.get()))) {
     gtk_window_set_position(window, GTK_WIN_POS_CENTER);
   }
+  // A notice that another window covers must be found again, as a message
+  // box is, from the taskbar. Like a message box it is not kept above other
+  // windows: it would hide what the user works on until they answer, and
+  // the taskbar and the attention it asks for lead back to it.
+  gtk_window_set_skip_taskbar_hint(window, FALSE);
   // Deprecated only in that newer GTK shows no icons in message dialogs;
   // the notice carries its question icon.
   G_GNUC_BEGIN_IGNORE_DEPRECATIONS
@@ -98,21 +109,44 @@ void PassOnTheActivationToken() {
   g_unsetenv("XDG_ACTIVATION_TOKEN");  // it is good for one activation only
 }
 
+bool IsEnter(guint keyval) {
+  return keyval == GDK_KEY_Return || keyval == GDK_KEY_KP_Enter || keyval == GDK_KEY_ISO_Enter;
+}
+
+// The keys that end the dialog: Enter, Escape, and space on OK (space does
+// nothing in the long view).
+bool EndsTheDialog(guint keyval) {
+  return IsEnter(keyval) || keyval == GDK_KEY_Escape || keyval == GDK_KEY_space ||
+         keyval == GDK_KEY_KP_Space;
+}
+
+// Every key the dialog is given passes through here before the focused
+// widget sees it. A key that would end the dialog while someone is still
+// typing (KeyboardQuiet) is dropped: it was meant for the window they typed
+// into. The long view passes Return and Escape to the dialog, so this holds
+// for it too.
+//
 // Return and Enter end the dialog as OK does. The toolkit would hand them to
 // the default button, which, unless it has the focus and sees the key come
 // up, plays its pressed animation for a quarter second before it answers;
-// the long view has the focus in a long notice. The dialog sees each key
-// before the focused widget does. It calls only C, so it needs no guard.
-gboolean AnswerOkOnEnter(GtkWidget* dialog, GdkEventKey* event, gpointer) {
+// the long view has the focus in a long notice. It calls only C and the
+// clock, so it needs no guard.
+gboolean AnswerKeys(GtkWidget* dialog, GdkEventKey* event, gpointer data) {
+  const bool from_reader =
+      static_cast<KeyboardQuiet*>(data)->KeyPressed(KeyboardQuiet::Clock::now());
+  if (EndsTheDialog(event->keyval) && !from_reader) return TRUE;
   if ((event->state & gtk_accelerator_get_default_mod_mask()) != 0) return FALSE;
-  switch (event->keyval) {
-    case GDK_KEY_Return:
-    case GDK_KEY_KP_Enter:
-    case GDK_KEY_ISO_Enter:
-      gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
-      return TRUE;
-    default:
-      return FALSE;
+  if (!IsEnter(event->keyval)) return FALSE;
+  gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
+  return TRUE;
+}
+
+// Keys count from the moment the dialog has the keyboard, whenever it takes
+// it again too: a window that covered it and closed may leave it the focus
+// in the middle of someone's typing.
+void RestartOnActivation(GtkWindow* window, GParamSpec*, gpointer data) {
+  if (gtk_window_is_active(window)) {
+    static_cast<KeyboardQuiet*>(data)->Restart(KeyboardQuiet::Clock::now());
   }
 }
 
@@ -158,21 +192,97 @@ void WatchForTheBridge() {
   util->add_global_event_listener = AddListenerThenTellActivation;
 }
 
+// A notice without the focus asks for attention (its taskbar entry flashes)
+// until it has it: shown while the user works in another window, or covered
+// by one opened after it.
+void UrgentWhileInactive(GtkWindow* window, GParamSpec*, gpointer) {
+  gtk_window_set_urgency_hint(window, !gtk_window_is_active(window));
+}
+
+// A window manager focuses a new window as it maps it, or not at all (it
+// keeps the focus where the user types); a notice not focused by then asks
+// for attention. Asked from the start, the focused notice would have the
+// desktop announce it as waiting for a moment too.
+class UrgentUnlessFocusedOnMap {
+ public:
+  static constexpr guint kMapMs = 500;
+
+  explicit UrgentUnlessFocusedOnMap(GtkWidget* dialog) {
+    g_signal_connect(dialog, "map-event", G_CALLBACK(Mapped), this);
+  }
+  ~UrgentUnlessFocusedOnMap() {
+    if (source_ != 0) g_source_remove(source_);
+  }
+  UrgentUnlessFocusedOnMap(const UrgentUnlessFocusedOnMap&) = delete;
+  UrgentUnlessFocusedOnMap& operator=(const UrgentUnlessFocusedOnMap&) = delete;
+
+ private:
+  static gboolean Mapped(GtkWidget* dialog, GdkEvent*, gpointer data) {
+    auto* self = static_cast<UrgentUnlessFocusedOnMap*>(data);
+    self->dialog_ = GTK_WINDOW(dialog);
+    if (self->source_ == 0) self->source_ = g_timeout_add(kMapMs, Settled, self);
+    return FALSE;
+  }
+  static gboolean Settled(gpointer data) {
+    auto* self = static_cast<UrgentUnlessFocusedOnMap*>(data);
+    self->source_ = 0;
+    UrgentWhileInactive(self->dialog_, nullptr, nullptr);
+    return G_SOURCE_REMOVE;
+  }
+
+  GtkWindow* dialog_ = nullptr;
+  guint source_ = 0;
+};
+
+#if defined(GDK_WINDOWING_X11)
+// A login script may show the notice before the window manager runs. A
+// window manager that starts takes over the windows on screen without
+// focusing any, and the notice would then wait unseen behind the first
+// window opened; it is presented to the window manager as it comes. The
+// request carries the server's time: a window manager may refuse one
+// without a time, or take it for a fault of the program.
+void PresentToNewWindowManager(GdkScreen*, gpointer data) {
+  GtkWindow* window = GTK_WINDOW(data);
+  if (!gtk_widget_get_mapped(GTK_WIDGET(window)) || gtk_window_is_active(window)) return;
+  gtk_window_present_with_time(window,
+                               gdk_x11_get_server_time(gtk_widget_get_window(GTK_WIDGET(window))));
+}
+#endif
+
+void PresentWhenAWindowManagerStarts(GtkWidget* dialog) {
+#if defined(GDK_WINDOWING_X11)
+  GdkScreen* screen = gtk_widget_get_screen(dialog);
+  if (GDK_IS_X11_SCREEN(screen)) {
+    g_signal_connect_object(screen, "window-manager-changed", G_CALLBACK(PresentToNewWindowManager),
+                            dialog, GConnectFlags{});
+  }
+#else
+  (void)dialog;
+#endif
+}
+
 void ShowUntilDismissed(DialogContent content, CallbackFailures& failures) {
+  KeyboardQuiet quiet;  // outlives the dialog, whose callbacks see it
   const OwnedWidget dialog = NewMessageDialog(content.caption);
   GtkWidget* view =
       FillMessageArea(GTK_MESSAGE_DIALOG(dialog.get()), content.header, std::move(content.body));
   // The button reads "OK" whatever the language; the stock label would be translated.
   GtkWidget* ok = gtk_dialog_add_button(GTK_DIALOG(dialog.get()), "OK", GTK_RESPONSE_OK);
   gtk_dialog_set_default_response(GTK_DIALOG(dialog.get()), GTK_RESPONSE_OK);
-  g_signal_connect(dialog.get(), "key-press-event", G_CALLBACK(AnswerOkOnEnter), nullptr);
+  g_signal_connect(dialog.get(), "key-press-event", G_CALLBACK(AnswerKeys), &quiet);
+  g_signal_connect(dialog.get(), "notify::is-active", G_CALLBACK(RestartOnActivation), &quiet);
   const struct Shown {
     explicit Shown(GtkWidget* dialog) { shown_dialog = GTK_WINDOW(dialog); }
     ~Shown() { shown_dialog = nullptr; }
   } shown(dialog.get());
-  gtk_widget_show_all(dialog.get());
+  const UrgentUnlessFocusedOnMap urgent_unless_focused(dialog.get());
+  g_signal_connect(dialog.get(), "notify::is-active", G_CALLBACK(UrgentWhileInactive), nullptr);
+  PresentWhenAWindowManagerStarts(dialog.get());
+  gtk_widget_show_all(gtk_bin_get_child(GTK_BIN(dialog.get())));
   // A selectable label given focus would show all its text selected.
   gtk_widget_grab_focus(view != nullptr ? view : ok);
+  // Presented once, as it is mapped, with the session's startup token;
+  // presenting a mapped window again would ask for the focus without a time.
   gtk_window_present(GTK_WINDOW(dialog.get()));
   failures.Run(GTK_DIALOG(dialog.get()));  // OK, Escape and the close control all end it
 }

@@ -1,5 +1,6 @@
 #include "terminal/terminal_dialog.h"
 
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -23,8 +24,11 @@ void WriteLine(int fd, std::u16string_view text, const OutputCharset& charset) {
   WriteAll(fd, charset.FromUtf8("\n"));
 }
 
-// Enter acknowledges; end of input or a read error does too.
+// Enter acknowledges; end of input or a read error does too. What was typed
+// before the notice was on screen (the Enter that ran the login script, keys
+// pressed while it loaded) was not typed to answer it.
 void WaitForEnter(int fd) {
+  ::tcflush(fd, TCIFLUSH);
   char c = 0;
   for (;;) {
     const ssize_t got = ::read(fd, &c, 1);

@@ -168,6 +168,9 @@ TerminalHold::TerminalHold(int input_fd, int output_fd, const TerminalStrings& s
   Install(SIGCONT, Continued, &before_other_[1]);
   Install(SIGWINCH, Resized, &before_other_[2]);
   TakeTerminal();
+  // What was typed before the notice was on screen (the Enter that ran the
+  // login script, keys pressed while it loaded) was not typed to answer it.
+  ::tcflush(input_fd, TCIFLUSH);
   ::sigprocmask(SIG_SETMASK, &mask_before_, nullptr);
 }
 

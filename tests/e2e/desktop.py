@@ -11,6 +11,10 @@ import time
 
 from Xlib import X, display as xdisplay, protocol
 
+# Keys that end the notice count once the keyboard has rested this long, since the notice took it
+# and since the last key: until then they were typed for another window. With a margin.
+KEYBOARD_QUIET = 1.1
+
 
 def ensure_dbus_session():
     """Re-runs this script inside its own D-Bus session (AT-SPI lives on it)."""
@@ -68,6 +72,12 @@ class VirtualDesktop:
 
     def press(self, window, key):
         self.xdotool("windowfocus", "--sync", str(window))
+        self.xdotool("key", key)
+
+    def answer(self, window, key):
+        """A key that ends the notice, pressed as its reader does: after a moment without keys."""
+        self.xdotool("windowfocus", "--sync", str(window))
+        time.sleep(KEYBOARD_QUIET)
         self.xdotool("key", key)
 
     def clipboard(self):

@@ -12,7 +12,7 @@ import unittest
 import reach
 from accessible import (accessible_dialog, application, button_share, descendants, dialog_contents,
                         notice_text, notice_view, ok_button)
-from desktop import VirtualDesktop, WaylandDesktop, ensure_dbus_session
+from desktop import KEYBOARD_QUIET, VirtualDesktop, WaylandDesktop, ensure_dbus_session
 from harness import (CAPTION, NOT_FOUND, NoticeFolder, base_environment, header_dates,
                      sanitized)
 
@@ -268,7 +268,7 @@ class X11Dialog(DialogCases, unittest.TestCase):
     new_desktop = VirtualDesktop
 
     def dismiss(self, process, dialog):
-        self.desktop.press(self.desktop.wait_for_window(CAPTION), "Return")
+        self.desktop.answer(self.desktop.wait_for_window(CAPTION), "Return")
 
     @contextlib.contextmanager
     def scaled_twice(self):
@@ -341,9 +341,9 @@ class X11Dialog(DialogCases, unittest.TestCase):
 
     def test_every_way_of_dismissing_ends_the_program(self):
         dismissals = {
-            "Return": lambda w: self.desktop.press(w, "Return"),
-            "Escape": lambda w: self.desktop.press(w, "Escape"),
-            "space on OK": lambda w: self.desktop.press(w, "space"),
+            "Return": lambda w: self.desktop.answer(w, "Return"),
+            "Escape": lambda w: self.desktop.answer(w, "Escape"),
+            "space on OK": lambda w: self.desktop.answer(w, "space"),
             "close control": self.desktop.close_window,
         }
         for name, dismiss in dismissals.items():
@@ -355,6 +355,7 @@ class X11Dialog(DialogCases, unittest.TestCase):
     def seconds_to_close(self, window, key):
         """From the key sent to the dialog's window gone from the screen."""
         self.desktop.xdotool("windowfocus", "--sync", str(window))
+        time.sleep(KEYBOARD_QUIET)
         start = time.monotonic()
         self.desktop.xdotool("key", key)
         while time.monotonic() - start < 5:
@@ -387,7 +388,7 @@ class X11Dialog(DialogCases, unittest.TestCase):
                 self.desktop.press(window, key)
             time.sleep(0.5)
             self.assertIsNone(process.poll())
-            self.desktop.press(window, "Return")
+            self.desktop.answer(window, "Return")
             self.assert_ends_within_a_second(process, 0)
 
     def has_focus(self, dialog, role):
@@ -426,7 +427,7 @@ class X11Dialog(DialogCases, unittest.TestCase):
             self.assertEqual(self.desktop.clipboard(), last_line)
             time.sleep(0.3)  # for the picture: the last drawing may be under way
             self.desktop.screenshot(os.path.join(SCREENSHOTS, "x11-huge-notice-end.png"))
-            self.desktop.press(window, "Return")  # the view leaves Return to the dialog
+            self.desktop.answer(window, "Return")  # the view leaves Return to the dialog
             self.assert_ends_within_a_second(process, 0)
 
     def test_long_view_is_cut_again_at_a_new_width(self):
@@ -466,7 +467,7 @@ class X11Dialog(DialogCases, unittest.TestCase):
             process = subprocess.Popen([BINARY], cwd=folder.path, env=env,
                                        stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL)
             self.addCleanup(process.kill)
-            self.desktop.press(self.desktop.wait_for_window(CAPTION), "Return")
+            self.desktop.answer(self.desktop.wait_for_window(CAPTION), "Return")
             self.assertEqual(process.wait(timeout=5), 0)
             terminal = subprocess.run([BINARY], cwd=folder.path, env={**env, "DISPLAY": ""},
                                       stdin=subprocess.DEVNULL, capture_output=True, timeout=10)

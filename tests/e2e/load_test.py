@@ -77,11 +77,13 @@ class ManyDialogsAtOnce(unittest.TestCase):
             self.assertEqual(len(dialogs), DIALOGS)
             peaks = sorted(peak_resident_set(p.pid) for p in processes)
 
+            answering = time.monotonic()
             for n, window in enumerate(dialogs):
                 if n % 2 == 0:
-                    self.desktop.press(window, "Return")
+                    self.desktop.answer(window, "Return")
                 else:
                     self.desktop.close_window(window)
+            deadline += time.monotonic() - answering  # the pause a reader makes before each key
             for reaper in reapers:
                 reaper.join(timeout=max(1, deadline - time.monotonic()))
             all_ended = time.monotonic() - start

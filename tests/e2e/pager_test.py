@@ -28,7 +28,7 @@ class Terminal:
     """A tmux server of its own, whose one window runs the program in `folder` from a shell
     that records the terminal's settings before and after, and the program's status."""
 
-    def __init__(self, folder, width=100, height=30, latin2=False):
+    def __init__(self, folder, width=100, height=30, latin2=False, pause=0):
         """With `latin2`, the program runs in cs_CZ.ISO-8859-2 behind luit, which shows a
         Latin-2 terminal on tmux's UTF-8 one."""
         self.folder = folder
@@ -40,6 +40,7 @@ class Terminal:
             f.write(("export LC_ALL=cs_CZ.ISO-8859-2\n" if latin2 else "") +
                     "trap : INT\n"
                     "stty -g > before\n"
+                    f"sleep {pause}\n"
                     f"sh -c 'echo $$ > pid; exec {program}'\n"
                     "echo $? > status.tmp; mv status.tmp status\n"
                     "stty -g > after\n"
@@ -234,6 +235,20 @@ class Pager(TerminalCase):
                 self.assertEqual(terminal.status(), 0)
                 before, after = terminal.settings()
                 self.assertEqual(before, after)
+
+    def test_keys_typed_before_it_is_drawn_do_not_answer_it(self):
+        """The Enter that ran a login script, and keys pressed while it loads, are not the
+        reader's answer: the notice stays until Enter is pressed with it on screen."""
+        for count in (5, LINES):
+            with self.subTest(lines=count):
+                terminal = self.open(notice_lines(count), pause=1)
+                for keys in (["Enter"], ["q", "Enter"], ["Escape"], ["Enter"]):
+                    terminal.keys(*keys)
+                self.first_screen(terminal)
+                time.sleep(0.5)
+                self.assertFalse(os.path.exists(os.path.join(terminal.folder, "status")))
+                terminal.keys("Enter")
+                self.assertEqual(terminal.status(), 0)
 
 
 def latin2_lines(count):

@@ -9,7 +9,7 @@ import tempfile
 import time
 import unittest
 
-from desktop import ensure_dbus_session
+from desktop import KEYBOARD_QUIET, ensure_dbus_session
 from harness import NoticeFolder, base_environment, header_dates, sanitized
 from screen_reader import SpokenDesktop
 
@@ -94,6 +94,7 @@ class ScreenReaderCases(unittest.TestCase):
         return [(key, self.speaker.settle(self.speaker.press(key))) for key in keys]
 
     def end(self, process):
+        time.sleep(KEYBOARD_QUIET)
         self.speaker.press("Return")
         self.assertEqual(process.wait(timeout=10), 0)
 
@@ -133,6 +134,7 @@ class ScreenReaderCases(unittest.TestCase):
     def opening_speech(self, text):
         with NoticeFolder(notice_of(text)) as folder:
             process, ours = self.open_zprava(folder, focused="push button")
+            time.sleep(KEYBOARD_QUIET)
             self.speaker.press("Return")
             self.assertEqual(process.wait(timeout=10), 0)
         return [" ".join(utterance.split()) for utterance in ours]
