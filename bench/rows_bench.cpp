@@ -8,7 +8,7 @@
 #include <string>
 
 #include "gtk/character_classes.h"
-#include "text/display_rows.h"
+#include "long_view/display_rows.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "fuzz_text.h"
-#include "text/caret.h"
-#include "text/display_rows.h"
+#include "long_view/caret.h"
+#include "long_view/display_rows.h"
+#include "long_view/row_spans.h"
 #include "text/display_text.h"
-#include "text/row_spans.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "text/display_rows.h"
+#include "long_view/display_rows.h"
 
 namespace fuzz_text {
 

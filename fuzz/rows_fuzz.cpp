@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "fuzz_text.h"
-#include "text/display_rows.h"
+#include "long_view/display_rows.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "text/display_rows.h"
+#include "long_view/display_rows.h"
 
 namespace zprava {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "text/display_rows.h"
+#include "long_view/display_rows.h"
 
 namespace zprava {
 namespace {

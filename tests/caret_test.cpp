@@ -1,5 +1,5 @@
 // The caret: where it stops and where keys take it over rows of mixed text.
-#include "text/caret.h"
+#include "long_view/caret.h"
 
 #include <gtest/gtest.h>
 

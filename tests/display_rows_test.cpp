@@ -1,5 +1,5 @@
 // Rows: a notice cut to a view's width, found again by row, position or character.
-#include "text/display_rows.h"
+#include "long_view/display_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "all_rows.h"
+#include "long_view/positions.h"
 #include "text/display_text.h"
-#include "text/positions.h"
 #include "text/unicode.h"
 
 namespace zprava {

@@ -1,12 +1,12 @@
 // Windows onto a long text, for views that cannot hold all of it at once.
-#include "text/text_window.h"
+#include "long_view/text_window.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "long_view/positions.h"
 #include "text/display_text.h"
-#include "text/positions.h"
 #include "text/unicode.h"
 
 namespace zprava {

@@ -1,7 +1,7 @@
 // The long view's state without a toolkit: what each change of the selection
 // tells the screen reader and the primary selection, and where scrolling
 // keeps the caret on screen.
-#include "text/view_state.h"
+#include "long_view/view_state.h"
 
 #include <gtest/gtest.h>
 

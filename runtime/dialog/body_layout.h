@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "text/display_rows.h"
+#include "long_view/character_classes.h"
 
 namespace zprava {
 

@@ -6,7 +6,7 @@
 #include <unordered_map>
 
 #include "gtk/gobject_ptr.h"
-#include "text/display_rows.h"
+#include "long_view/character_classes.h"
 
 namespace zprava {
 

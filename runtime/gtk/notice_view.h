@@ -9,10 +9,10 @@
 
 #include "gtk/character_classes.h"
 #include "gtk/gobject_ptr.h"
-#include "text/caret.h"
-#include "text/display_rows.h"
+#include "long_view/caret.h"
+#include "long_view/display_rows.h"
+#include "long_view/view_state.h"
 #include "text/text.h"
-#include "text/view_state.h"
 
 namespace zprava {
 
@@ -25,7 +25,7 @@ namespace zprava {
 // text to screen readers from the notice itself (see notice_view_accessible).
 //
 // Its parts: notice_view.cpp holds the text and scrolling, and keeps the
-// selection and caret in a ViewState (text/view_state.h), which knows no
+// selection and caret in a ViewState (long_view/view_state.h), which knows no
 // toolkit; notice_view_paint.cpp draws rows and finds what is where on
 // screen; notice_view_input.cpp takes keys and the mouse;
 // notice_view_clipboard.cpp copies, offers the selection and shows the

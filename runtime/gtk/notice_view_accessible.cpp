@@ -8,8 +8,8 @@
 #include "gtk/guarded_callback.h"
 #include "gtk/notice_view.h"
 #include "gtk/text_attributes.h"
-#include "text/caret.h"
-#include "text/row_spans.h"
+#include "long_view/caret.h"
+#include "long_view/row_spans.h"
 
 namespace zprava {
 namespace {

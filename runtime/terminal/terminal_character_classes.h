@@ -1,6 +1,6 @@
 #pragma once
 
-#include "text/display_rows.h"
+#include "long_view/character_classes.h"
 
 namespace zprava {
 

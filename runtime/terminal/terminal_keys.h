@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "dialog/page_moves.h"
+#include "terminal/page_moves.h"
 
 namespace zprava {
 

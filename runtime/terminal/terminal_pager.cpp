@@ -11,14 +11,14 @@
 #include <utility>
 #include <vector>
 
-#include "dialog/page_moves.h"
+#include "long_view/display_rows.h"
 #include "system/failure.h"
+#include "terminal/page_moves.h"
 #include "terminal/terminal_character_classes.h"
 #include "terminal/terminal_hold.h"
 #include "terminal/terminal_keys.h"
 #include "terminal/terminal_output.h"
 #include "terminal/terminfo.h"
-#include "text/display_rows.h"
 #include "text/display_text.h"
 #include "text/unicode.h"
 

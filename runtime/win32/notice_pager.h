@@ -6,8 +6,8 @@
 #include <exception>
 #include <string_view>
 
+#include "long_view/text_window.h"
 #include "text/text.h"
-#include "text/text_window.h"
 
 namespace zprava {
 

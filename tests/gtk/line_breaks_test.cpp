@@ -1,6 +1,6 @@
 // Where rows may break in the long view, beside where Pango itself would
 // break a line of the same text.
-#include "text/line_breaks.h"
+#include "long_view/line_breaks.h"
 
 #include <gtest/gtest.h>
 #include <pango/pango.h>

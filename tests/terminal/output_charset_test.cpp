@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "all_rows.h"
+#include "long_view/display_rows.h"
 #include "regional_settings.h"
-#include "text/display_rows.h"
 #include "text/unicode.h"
 
 namespace zprava {

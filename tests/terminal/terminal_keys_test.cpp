@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "all_rows.h"
+#include "long_view/display_rows.h"
 #include "regional_settings.h"
 #include "terminal/terminal_character_classes.h"
-#include "text/display_rows.h"
 
 namespace zprava {
 namespace {

@@ -1,4 +1,4 @@
-#include "text/line_breaks.h"
+#include "long_view/line_breaks.h"
 
 namespace zprava {
 

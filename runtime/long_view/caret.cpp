@@ -1,4 +1,4 @@
-#include "text/caret.h"
+#include "long_view/caret.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "text/view_state.h"
+#include "long_view/view_state.h"
 
 namespace zprava {
 

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "text/display_rows.h"
-#include "text/positions.h"
-#include "text/text_breaks.h"
+#include "long_view/display_rows.h"
+#include "long_view/positions.h"
+#include "long_view/text_breaks.h"
 
 namespace zprava {
 

@@ -1,4 +1,4 @@
-#include "text/positions.h"
+#include "long_view/positions.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // A notice read a page at a time: where each key leaves the page's top row.
-#include "dialog/page_moves.h"
+#include "terminal/page_moves.h"
 
 #include <gtest/gtest.h>
 

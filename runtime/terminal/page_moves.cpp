@@ -1,4 +1,4 @@
-#include "dialog/page_moves.h"
+#include "terminal/page_moves.h"
 
 #include <algorithm>
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "text/display_rows.h"
-#include "text/positions.h"
+#include "long_view/display_rows.h"
+#include "long_view/positions.h"
 
 namespace zprava {
 

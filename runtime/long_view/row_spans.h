@@ -2,8 +2,8 @@
 
 #include <cstddef>
 
-#include "text/display_rows.h"
-#include "text/positions.h"
+#include "long_view/display_rows.h"
+#include "long_view/positions.h"
 
 namespace zprava {
 

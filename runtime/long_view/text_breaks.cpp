@@ -1,4 +1,4 @@
-#include "text/text_breaks.h"
+#include "long_view/text_breaks.h"
 
 #include <algorithm>
 

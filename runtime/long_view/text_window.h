@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "text/positions.h"
+#include "long_view/positions.h"
 
 namespace zprava {
 

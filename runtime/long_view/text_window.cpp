@@ -1,4 +1,4 @@
-#include "text/text_window.h"
+#include "long_view/text_window.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "text/row_spans.h"
+#include "long_view/row_spans.h"
 
 namespace zprava {
 

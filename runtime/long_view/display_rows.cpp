@@ -1,10 +1,10 @@
-#include "text/display_rows.h"
+#include "long_view/display_rows.h"
 
 #include <algorithm>
 #include <cstring>
 
+#include "long_view/positions.h"
 #include "text/line_end.h"
-#include "text/positions.h"
 #include "text/unicode.h"
 
 namespace zprava {

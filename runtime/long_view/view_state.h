@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <optional>
 
-#include "text/caret.h"
-#include "text/display_rows.h"
+#include "long_view/caret.h"
+#include "long_view/display_rows.h"
 
 namespace zprava {
 
