@@ -49,7 +49,8 @@ TEST(TextWindow, WalksTheWholeTextInBothDirections) {
     EXPECT_EQ(window.begin, 0u);
     for (int step = 0; window.end < text.size() && step < 100; ++step) {
       check(window);
-      const TextSpan next = NextTextWindow(text, window, kUnits);
+      // The caret at the window's end asks for the text after it.
+      const TextSpan next = WindowAfterMove(text, window, WindowMove::kOn, window.end, kUnits);
       EXPECT_LT(next.begin, window.end);
       EXPECT_GT(next.end, window.end);
       window = next;
@@ -58,7 +59,8 @@ TEST(TextWindow, WalksTheWholeTextInBothDirections) {
     EXPECT_EQ(window.end, text.size());
     for (int step = 0; window.begin > 0 && step < 100; ++step) {
       check(window);
-      const TextSpan previous = PreviousTextWindow(text, window, kUnits);
+      const TextSpan previous =
+          WindowAfterMove(text, window, WindowMove::kBack, window.begin, kUnits);
       EXPECT_LT(previous.begin, window.begin);
       EXPECT_GT(previous.end, window.begin);
       window = previous;

@@ -55,14 +55,6 @@ class CaretRules {
   // The stop at or before `at`, for positions from outside (a screen
   // reader's, a click's).
   std::size_t StopAtOrBefore(std::size_t at) const;
-  // The last stop in a row. A row that wraps on into the next ends where
-  // that one starts, and that position belongs to the next row.
-  std::size_t RowEndStop(const DisplayRows::Row& row) const;
-  // How far `at` is from the start of its row, as rows measure it (columns,
-  // or the widths of a view's font), so that Up and Down keep to a place.
-  std::size_t ColumnOf(std::size_t at) const;
-  // The last stop in row `index` at or before `column`.
-  std::size_t StopAtColumn(std::size_t index, std::size_t column) const;
 
   // The selection after a key's move; `extend` keeps its anchor (Shift).
   // A page is `page_rows` rows. A move that drops a selection starts from
@@ -75,6 +67,14 @@ class CaretRules {
   TextSpan LineAround(std::size_t at) const;
 
  private:
+  // The last stop in a row. A row that wraps on into the next ends where
+  // that one starts, and that position belongs to the next row.
+  std::size_t RowEndStop(const DisplayRows::Row& row) const;
+  // How far `at` is from the start of its row, as rows measure it (columns,
+  // or the widths of a view's font), so that Up and Down keep to a place.
+  std::size_t ColumnOf(std::size_t at) const;
+  // The last stop in row `index` at or before `column`.
+  std::size_t StopAtColumn(std::size_t index, std::size_t column) const;
   std::size_t Moved(std::size_t from, CaretMove move, std::size_t page_rows,
                     std::optional<std::size_t>& goal_column, const FindBreaks& breaks_around) const;
 

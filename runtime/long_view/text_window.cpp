@@ -50,6 +50,10 @@ TextSpan TextWindowFrom(std::u16string_view text, std::size_t from, std::size_t 
   return {begin, from >= last_start ? text.size() : EndBefore(text, begin + units, slack)};
 }
 
+namespace {
+
+// The window half a window further on or back, overlapping `window`; the
+// same window at the text's end or start.
 TextSpan NextTextWindow(std::u16string_view text, TextSpan window, std::size_t units) {
   if (window.end >= text.size()) return window;
   return TextWindowFrom(text, window.begin + units / 2, units);
@@ -59,6 +63,8 @@ TextSpan PreviousTextWindow(std::u16string_view text, TextSpan window, std::size
   if (window.begin == 0) return window;
   return TextWindowFrom(text, window.begin - std::min(window.begin, units / 2), units);
 }
+
+}  // namespace
 
 TextSpan WindowAfterMove(std::u16string_view text, TextSpan window, WindowMove move,
                          std::size_t kept, std::size_t units) {

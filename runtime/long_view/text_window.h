@@ -14,11 +14,6 @@ namespace zprava {
 // ever splits a surrogate pair or a CR LF.
 TextSpan TextWindowFrom(std::u16string_view text, std::size_t from, std::size_t units);
 
-// The window half a window further on or back, overlapping `window`; the
-// same window at the text's end or start.
-TextSpan NextTextWindow(std::u16string_view text, TextSpan window, std::size_t units);
-TextSpan PreviousTextWindow(std::u16string_view text, TextSpan window, std::size_t units);
-
 // What a view that shows one window of a text was asked to do past that
 // window's ends: a line, page or character on past its end or back past
 // its start, or to the text's end or start.
