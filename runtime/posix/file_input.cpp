@@ -8,6 +8,7 @@
 #include <ctime>
 #include <string>
 
+#include "posix/file_descriptor.h"
 #include "system/failure.h"
 
 namespace zprava {
@@ -39,14 +40,11 @@ WallTime WallTimeOf(const timespec& time) {
 class PosixFile final : public OpenedFile {
  public:
   explicit PosixFile(int fd) : fd_(fd) {}
-  PosixFile(const PosixFile&) = delete;
-  PosixFile& operator=(const PosixFile&) = delete;
-  ~PosixFile() override { ::close(fd_); }
 
   // Refuses FIFOs and devices before anything is read from them.
   std::optional<FileLook> Look() override {
     struct stat info {};
-    if (::fstat(fd_, &info) != 0) {
+    if (::fstat(fd_.get(), &info) != 0) {
       if (IsBusy(errno)) return std::nullopt;
       throw RuntimeFailure(FailureNumber::kPathFileAccess);
     }
@@ -61,7 +59,7 @@ class PosixFile final : public OpenedFile {
   // One read, repeated when a signal interrupts it.
   std::optional<std::size_t> ReadSome(char* buffer, std::size_t room) override {
     for (;;) {
-      const ssize_t got = ::read(fd_, buffer, room);
+      const ssize_t got = ::read(fd_.get(), buffer, room);
       if (got >= 0) return static_cast<std::size_t>(got);
       if (IsBusy(errno)) return std::nullopt;
       if (errno != EINTR) throw RuntimeFailure(FailureNumber::kDeviceIo);
@@ -69,7 +67,7 @@ class PosixFile final : public OpenedFile {
   }
 
  private:
-  int fd_;
+  FileDescriptor fd_;
 };
 
 class PosixFileInput final : public FileInput {

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "posix/file_descriptor.h"
 #include "posix/memory.h"
 
 namespace zprava {
@@ -20,16 +21,15 @@ constexpr std::uint64_t kUnlimited = std::numeric_limits<std::uint64_t>::max();
 
 // The first few kilobytes of a small system file, or "" when it cannot be read.
 std::string SmallFile(const std::string& name) {
-  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return {};
+  const FileDescriptor file(::open(name.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!file.valid()) return {};
   std::string text(16384, '\0');
   std::size_t filled = 0;
   while (filled < text.size()) {
-    const ssize_t got = ::read(fd, text.data() + filled, text.size() - filled);
+    const ssize_t got = ::read(file.get(), text.data() + filled, text.size() - filled);
     if (got <= 0) break;
     filled += static_cast<std::size_t>(got);
   }
-  ::close(fd);
   text.resize(filled);
   return text;
 }
