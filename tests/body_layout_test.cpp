@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "long_view/display_rows.h"
+#include "long_view/character_classes.h"
 
 namespace zprava {
 namespace {
@@ -74,28 +74,31 @@ TEST(ChooseBodyLayout, ScrolledViewFitsItsFrameInTheScreenShare) {
     const char* what;
     DialogFrame frame;
     ScreenArea screen;
-    std::size_t row_columns;
+    int width;
     int height;
   };
+  // 80 columns of the font take 828 pixels.
   const Case cases[] = {
-      {"wide screen", kFrame, {1280, 1024}, 80, ScreenShare(1024) - 160},
-      {"narrow screen", kFrame, {640, 200}, 33, 120},
-      {"a wider frame leaves fewer columns",
+      {"wide screen", kFrame, {1280, 1024}, 828 + 30, ScreenShare(1024) - 160},
+      {"narrow screen", kFrame, {640, 200}, ScreenShare(640) - 140, 120},
+      {"a wider frame leaves a narrower view",
        narrow_label,
        {640, 1024},
-       15,
+       ScreenShare(640) - 300,
        ScreenShare(1024) - 100},
-      {"a low screen keeps the frame's least height", narrow_label, {1280, 100}, 65, 40},
+      {"a low screen keeps the frame's least height",
+       narrow_label,
+       {1280, 100},
+       ScreenShare(1280) - 300,
+       40},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const BodyLayout layout = ChooseBodyLayout(u"H", body, font, c.screen, c.frame);
     EXPECT_EQ(layout.view, BodyView::kScrolled);
-    EXPECT_EQ(layout.row_columns, c.row_columns);
+    EXPECT_EQ(layout.width, c.width);
     EXPECT_EQ(layout.height, c.height);
     EXPECT_LE(layout.width + c.frame.width, ScreenShare(c.screen.width));
-    EXPECT_LE(ColumnsWidth(font, static_cast<int>(layout.row_columns)) + c.frame.view_width,
-              layout.width);
   }
 }
 

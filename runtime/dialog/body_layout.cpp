@@ -50,6 +50,14 @@ int ColumnsWidth(FontMetrics font, int columns) {
   return static_cast<int>(std::ceil(columns * (std::max(1, font.char_width) * kCharSlack)));
 }
 
+ViewSize ScrolledViewSize(FontMetrics font, ScreenArea work_area, const DialogFrame& frame) {
+  const int widest = ScreenShare(work_area.width) - frame.width;
+  const int width =
+      std::max(frame.view_width + 1,
+               std::min(ColumnsWidth(font, kScrolledColumns) + frame.view_width, widest));
+  return {width, std::max(ScreenShare(work_area.height) - frame.height, frame.least_view_height)};
+}
+
 BodyLayout ChooseBodyLayout(std::u16string_view header, std::u16string_view body, FontMetrics font,
                             ScreenArea work_area, const DialogFrame& frame,
                             CharacterClasses classes) {
@@ -62,17 +70,11 @@ BodyLayout ChooseBodyLayout(std::u16string_view header, std::u16string_view body
     AddShape(header, fitting_lines, wrap_columns, classes, shape);
     AddShape(body, fitting_lines, wrap_columns, classes, shape);
     if (shape.wrapped_lines <= fitting_lines) {
-      return {BodyView::kLabel, shape.has_long_word, 0, 0, 0};
+      return {BodyView::kLabel, shape.has_long_word, 0, 0};
     }
   }
-  const double char_width = std::max(1, font.char_width) * kCharSlack;
-  const int widest = ScreenShare(work_area.width) - frame.width;
-  const int width =
-      std::max(frame.view_width + 1,
-               std::min(ColumnsWidth(font, kScrolledColumns) + frame.view_width, widest));
-  const auto columns = static_cast<std::size_t>(
-      std::clamp((width - frame.view_width) / char_width, 2.0, double{kScrolledColumns}));
-  return {BodyView::kScrolled, false, width, std::max(available, frame.least_view_height), columns};
+  const ViewSize view = ScrolledViewSize(font, work_area, frame);
+  return {BodyView::kScrolled, false, view.width, view.height};
 }
 
 }  // namespace zprava

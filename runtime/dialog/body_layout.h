@@ -61,12 +61,21 @@ struct DialogFrame {
   int wrap_columns;       // a message label wraps at about this many characters
 };
 
+struct ViewSize {
+  int width;  // pixels, the view's own frame included
+  int height;
+};
+
+// The scrolled view: kScrolledColumns of `font` wide, or narrower where the
+// screen's share leaves less beside the frame, and as tall as that share
+// leaves below the frame, but never lower than the frame's least height.
+ViewSize ScrolledViewSize(FontMetrics font, ScreenArea work_area, const DialogFrame& frame);
+
 struct BodyLayout {
   BodyView view;
   bool break_words;  // in the label: a word longer than a line must be broken to fit
   int width;         // of the scrolled view, pixels
   int height;
-  std::size_t row_columns;  // of the scrolled view's rows
 };
 
 // Pure: the same text, font, frame and screen always give the same layout.

@@ -85,44 +85,72 @@ void Place(HWND dialog, int id, int x, int y, int width, int height) {
                SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// The dialog's own measures at its resolution and font.
+struct Measures {
+  int margin;
+  int icon;
+  int line;
+  int button_width;
+  int button_height;
+  int top_height;  // of the icon and header row
+};
+
+Measures MeasuresOf(const DialogState& state) {
+  const UINT dpi = state.dpi;
+  const int icon = IconSize(dpi);
+  const int line = MeasureFont(state.font.get()).line_height;
+  return {.margin = Scale(11, dpi),
+          .icon = icon,
+          .line = line,
+          .button_width = Scale(88, dpi),
+          .button_height = std::max(Scale(26, dpi), line + Scale(10, dpi)),
+          .top_height = std::max(icon, line)};
+}
+
 // Icon and header on top, OK at the bottom right, the body between them.
 void Layout(HWND dialog, const DialogState& state) {
   RECT client{};
   GetClientRect(dialog, &client);
-  const UINT dpi = state.dpi;
-  const int margin = Scale(11, dpi);
-  const int icon = IconSize(dpi);
-  const int line = MeasureFont(state.font.get()).line_height;
-  const int button_width = Scale(88, dpi);
-  const int button_height = std::max(Scale(26, dpi), line + Scale(10, dpi));
-  const int top_height = std::max(icon, line);
-  Place(dialog, kIconId, margin, margin, icon, icon);
-  const int header_x = 2 * margin + icon;
-  Place(dialog, kHeaderId, header_x, margin + (top_height - line) / 2,
-        client.right - header_x - margin, line);
-  const int body_y = 2 * margin + top_height;
-  const int button_y = client.bottom - margin - button_height;
-  Place(dialog, kBodyId, margin, body_y, client.right - 2 * margin, button_y - margin - body_y);
-  Place(dialog, IDOK, client.right - margin - button_width, button_y, button_width, button_height);
+  const Measures m = MeasuresOf(state);
+  Place(dialog, kIconId, m.margin, m.margin, m.icon, m.icon);
+  const int header_x = 2 * m.margin + m.icon;
+  Place(dialog, kHeaderId, header_x, m.margin + (m.top_height - m.line) / 2,
+        client.right - header_x - m.margin, m.line);
+  const int body_y = 2 * m.margin + m.top_height;
+  const int button_y = client.bottom - m.margin - m.button_height;
+  Place(dialog, kBodyId, m.margin, body_y, client.right - 2 * m.margin,
+        button_y - m.margin - body_y);
+  Place(dialog, IDOK, client.right - m.margin - m.button_width, button_y, m.button_width,
+        m.button_height);
 }
 
-// The body as wide as the scrolled view's columns and the dialog as tall as
-// the fit rule allows, or narrower on a narrow screen, centred in the work
+// What the dialog puts around its body, for the layout rule every dialog
+// keeps to: the window's frame and title bar, the margins, the icon and
+// header row above and the OK row below; and around the body's text, the
+// edit control's border, inner margins and scroll bar.
+DialogFrame LongNoticeFrame(HWND dialog, const DialogState& state) {
+  RECT window{0, 0, 0, 0};
+  const DWORD style = static_cast<DWORD>(GetWindowLongPtrW(dialog, GWL_STYLE));
+  const DWORD ex_style = static_cast<DWORD>(GetWindowLongPtrW(dialog, GWL_EXSTYLE));
+  AdjustWindowRectExForDpi(&window, style, FALSE, ex_style, state.dpi);
+  const Measures m = MeasuresOf(state);
+  return {.height = static_cast<int>(window.bottom - window.top) + 4 * m.margin + m.top_height +
+                    m.button_height,
+          .width = static_cast<int>(window.right - window.left) + 2 * m.margin,
+          .view_width = GetSystemMetricsForDpi(SM_CXVSCROLL, state.dpi) + Scale(18, state.dpi),
+          .least_view_height = Scale(120, state.dpi),
+          .wrap_columns = kScrolledColumns};
+}
+
+// The body as the layout rule sizes a scrolled view, centred in the work
 // area of the monitor the dialog opened on.
 void SizeAndCentre(HWND dialog, const DialogState& state) {
   const RECT work = WorkArea(MonitorFromWindow(dialog, MONITOR_DEFAULTTOPRIMARY));
   const ScreenArea area = SizeOf(work);
-  RECT frame{0, 0, 0, 0};
-  const DWORD style = static_cast<DWORD>(GetWindowLongPtrW(dialog, GWL_STYLE));
-  const DWORD ex_style = static_cast<DWORD>(GetWindowLongPtrW(dialog, GWL_EXSTYLE));
-  AdjustWindowRectExForDpi(&frame, style, FALSE, ex_style, state.dpi);
-  // Beside the text: the body's scroll bar, then its border and inner
-  // margins and the dialog's margins, both sides.
-  const int readable = ColumnsWidth(MeasureFont(state.font.get()), kScrolledColumns) +
-                       GetSystemMetricsForDpi(SM_CXVSCROLL, state.dpi) + Scale(40, state.dpi);
-  const int width =
-      std::min(ScreenShare(area.width), readable + static_cast<int>(frame.right - frame.left));
-  const int height = ScreenShare(area.height);
+  const DialogFrame frame = LongNoticeFrame(dialog, state);
+  const ViewSize body = ScrolledViewSize(MeasureFont(state.font.get()), area, frame);
+  const int width = body.width + frame.width;
+  const int height = body.height + frame.height;
   SetWindowPos(dialog, nullptr, work.left + (area.width - width) / 2,
                work.top + (area.height - height) / 2, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
