@@ -16,7 +16,10 @@ struct DialogContent {
 
 // A modal dialog with the question icon and one OK button, the icon as the
 // platform shows it in a message box. OK, Enter, Escape and the close control
-// all dismiss it.
+// all dismiss it. A body too long for the dialog's label is shown in a long
+// view, which has the focus when the dialog opens: the reader's keys move
+// through the notice at once, and a screen reader reads the notice rather
+// than the button. Enter and Escape still end the dialog from there.
 class NoticeDialog {
  public:
   virtual ~NoticeDialog() = default;

@@ -165,7 +165,9 @@ void Initialise(HWND dialog, DialogState& state) {
   Layout(dialog, state);
   state.pager.Attach(GetDlgItem(dialog, kBodyId));
   SetForegroundWindow(dialog);
-  SetFocus(GetDlgItem(dialog, IDOK));
+  // The long view has the focus, as on every backend; Enter still presses
+  // OK, the default button, and Escape ends the dialog.
+  SetFocus(GetDlgItem(dialog, kBodyId));
 }
 
 // Moved to a monitor of another resolution: the suggested rectangle keeps the

@@ -128,7 +128,7 @@ class WindowsMessageBox(unittest.TestCase):
             self.assertTrue(body.startswith(first), body[:200])
             self.assertNotIn(last, body)
             self.assertOnScreen("window", "first line", "ok")
-            self.desktop.press(window, "Tab")  # from OK to the body
+            # The body has the focus, as a long view does on every backend.
             body = self.body_after(window, "ctrl+End", lambda b: b.endswith(last))
             self.assertTrue(body.endswith(last), body[-200:])
             self.assertNotIn(first, body)
