@@ -1,6 +1,7 @@
 // The terminal dialog: whatever the notice holds, the terminal receives plain
 // UTF-8 text with no control character but "\n" and tab; in Latin-2, the same
-// text a byte a character, "?" for those Latin-2 lacks.
+// text a byte a character, "?" for those Latin-2 lacks. Paged, no line of a
+// frame is wider than the screen.
 #include <unistd.h>
 
 #include <cstddef>
@@ -8,8 +9,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <utility>
 
+#include "terminal/paged_long_view.h"
 #include "terminal/terminal_dialog.h"
 
 namespace {
@@ -61,6 +64,33 @@ void RequireOneByteACharacter(const std::string& utf8, const std::string& latin2
   Require(at == latin2.size());
 }
 
+bool IsPlainLatin2(unsigned char byte) {
+  return byte >= 0x20 && byte != 0x7F && (byte < 0x80 || byte > 0x9F);
+}
+
+// Frames of the paged view on a small screen, in Latin-2, where a byte is a
+// column: every line of each is plain text no wider than the screen (the
+// status line a column short), so that the terminal wraps none.
+void RequirePagedFramesFit(const std::u16string& body) {
+  constexpr zprava::ScreenSize kScreen{7, 11};
+  static const zprava::OutputCharset latin2("ISO-8859-2", zprava::ColumnWidths::kOnePerCharacter);
+  zprava::PagedLongView view(u"[?] Tibrel\nZpráva", body, kScreen, latin2);
+  const zprava::FrameStrings lines{"", "\n", [](int) { return std::string(); }};
+  for (const zprava::PageMove move : {zprava::PageMove::kNone, zprava::PageMove::kToEnd}) {
+    view.Move(move);
+    const std::string frame = view.Frame(lines);
+    int rows = 0;
+    for (std::size_t start = 0, end; (end = frame.find('\n', start)) != std::string::npos;
+         start = end + 1, ++rows) {
+      const std::string_view line = std::string_view(frame).substr(start, end - start);
+      Require(line.size() <=
+              static_cast<std::size_t>(kScreen.columns - (rows == kScreen.rows - 1 ? 1 : 0)));
+      for (const char c : line) Require(IsPlainLatin2(static_cast<unsigned char>(c)));
+    }
+    Require(rows == kScreen.rows && frame.ends_with('\n'));
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -81,5 +111,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Require(newlines == CountLineBreaks(body) + 4);
   RequireOneByteACharacter(
       screen, ShowOnTerminal(body, {"ISO-8859-2", zprava::ColumnWidths::kOnePerCharacter}));
+  RequirePagedFramesFit(body);
   return 0;
 }

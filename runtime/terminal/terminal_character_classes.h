@@ -6,7 +6,7 @@ namespace zprava {
 
 // Columns a tab may take on a terminal: as far as the next tab stop, every
 // eighth column. Rows count it at its most, so that a row never outgrows the
-// screen, and the pager fills it to the stop with blanks.
+// screen, and the row drawn (terminal_row.h) fills it to the stop with blanks.
 inline constexpr int kTabColumns = 8;
 
 // How a terminal counts the columns of the dialog's text.

@@ -10,8 +10,8 @@
 #include <utility>
 
 #include "system/failure.h"
+#include "terminal/pager.h"
 #include "terminal/terminal_output.h"
-#include "terminal/terminal_pager.h"
 #include "text/display_text.h"
 
 namespace zprava {

@@ -10,7 +10,7 @@ namespace zprava {
 // The dialog printed on a terminal: "[?] " and the caption, the header and
 // the body, then "[ OK ]"; where the input is a terminal it waits for Enter.
 // Where input and output are both terminals and the dialog is taller than
-// the screen, it is shown a screen at a time instead (terminal_pager.h).
+// the screen, it is shown a screen at a time instead (pager.h).
 // Text is written in `charset`.
 std::unique_ptr<NoticeDialog> MakeTerminalDialog(int input_fd, int output_fd,
                                                  OutputCharset charset = {});

@@ -128,21 +128,21 @@ void CopyInto(char (&buffer)[512], std::size_t& length, const std::string& bytes
   std::memcpy(buffer, bytes.data(), length);
 }
 
-}  // namespace
-
-static_assert(std::size(kEndingSignals) == TerminalHold::kEndingSignalCount);
-static_assert(std::size(kOtherSignals) == TerminalHold::kOtherSignalCount);
-
-TerminalHold::TerminalHold(int input_fd, int output_fd, const TerminalStrings& strings) {
-  if (::tcgetattr(input_fd, &saved.settings) != 0) throw RuntimeFailure(FailureNumber::kDeviceIo);
-  if (::pipe(wake_) != 0) throw RuntimeFailure(FailureNumber::kDeviceIo);
-  for (const int fd : wake_) {
+// Neither end blocks, nor passes to a program the process runs.
+void OpenWakePipe(int (&fds)[2]) {
+  if (::pipe(fds) != 0) throw RuntimeFailure(FailureNumber::kDeviceIo);
+  for (const int fd : fds) {
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
     ::fcntl(fd, F_SETFD, FD_CLOEXEC);
   }
+}
+
+// What the handlers need to take the terminal and put it back, its settings
+// as found already in `saved`.
+void SaveTerminal(int input_fd, int output_fd, int wake_fd, const TerminalStrings& strings) {
   saved.input_fd = input_fd;
   saved.output_fd = output_fd;
-  saved.wake_fd = wake_[1];
+  saved.wake_fd = wake_fd;
   saved.raw = saved.settings;
   // Signals from the keyboard (Ctrl+C, Ctrl+\, Ctrl+Z) keep their meaning.
   saved.raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
@@ -154,11 +154,30 @@ TerminalHold::TerminalHold(int input_fd, int output_fd, const TerminalStrings& s
   // status line, where the cursor was left.
   CopyInto(saved.leave, saved.leave_length,
            strings.show_cursor + strings.leave_screen + (strings.alternate ? "" : "\r\n"));
+}
 
+}  // namespace
+
+TerminalHold::TerminalHold(int input_fd, int output_fd, const TerminalStrings& strings) {
+  if (::tcgetattr(input_fd, &saved.settings) != 0) throw RuntimeFailure(FailureNumber::kDeviceIo);
+  OpenWakePipe(wake_);
+  SaveTerminal(input_fd, output_fd, wake_[1], strings);
   // Handlers first: a signal that comes once the terminal is taken finds
-  // them in place. A signal ignored (nohup) stays ignored.
+  // them in place.
   sigset_t all = HandledSignals();
   ::sigprocmask(SIG_BLOCK, &all, &mask_before_);
+  InstallHandlers();
+  TakeTerminal();
+  // What was typed before the notice was on screen (the Enter that ran the
+  // login script, keys pressed while it loaded) was not typed to answer it.
+  ::tcflush(input_fd, TCIFLUSH);
+  ::sigprocmask(SIG_SETMASK, &mask_before_, nullptr);
+}
+
+// A signal ignored (nohup) stays ignored.
+void TerminalHold::InstallHandlers() {
+  static_assert(std::size(kEndingSignals) == kEndingSignalCount);
+  static_assert(std::size(kOtherSignals) == kOtherSignalCount);
   for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) {
     Install(kEndingSignals[i], Ending, &before_[i]);
     if (before_[i].sa_handler == SIG_IGN) ::sigaction(kEndingSignals[i], &before_[i], nullptr);
@@ -167,11 +186,6 @@ TerminalHold::TerminalHold(int input_fd, int output_fd, const TerminalStrings& s
   if (before_other_[0].sa_handler == SIG_IGN) ::sigaction(SIGTSTP, &before_other_[0], nullptr);
   Install(SIGCONT, Continued, &before_other_[1]);
   Install(SIGWINCH, Resized, &before_other_[2]);
-  TakeTerminal();
-  // What was typed before the notice was on screen (the Enter that ran the
-  // login script, keys pressed while it loaded) was not typed to answer it.
-  ::tcflush(input_fd, TCIFLUSH);
-  ::sigprocmask(SIG_SETMASK, &mask_before_, nullptr);
 }
 
 TerminalHold::~TerminalHold() {

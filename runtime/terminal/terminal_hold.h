@@ -26,9 +26,6 @@ namespace zprava {
 // Only one may live at a time.
 class TerminalHold {
  public:
-  static constexpr int kEndingSignalCount = 4;  // SIGINT, SIGTERM, SIGHUP, SIGQUIT
-  static constexpr int kOtherSignalCount = 3;   // SIGTSTP, SIGCONT, SIGWINCH
-
   TerminalHold(int input_fd, int output_fd, const TerminalStrings& strings);
   ~TerminalHold();
   TerminalHold(const TerminalHold&) = delete;
@@ -40,6 +37,11 @@ class TerminalHold {
   bool TakeWake() const;
 
  private:
+  static constexpr int kEndingSignalCount = 4;  // SIGINT, SIGTERM, SIGHUP, SIGQUIT
+  static constexpr int kOtherSignalCount = 3;   // SIGTSTP, SIGCONT, SIGWINCH
+
+  void InstallHandlers();
+
   int wake_[2] = {-1, -1};
   sigset_t mask_before_{};
   struct sigaction before_[kEndingSignalCount] = {};

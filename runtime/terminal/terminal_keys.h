@@ -10,7 +10,7 @@
 
 namespace zprava {
 
-// What a key read from a terminal asks of the paged dialog.
+// What a key read from a terminal asks of the pager.
 enum class PagerKey { kNone, kMove, kClose };
 
 struct KeySequence {
