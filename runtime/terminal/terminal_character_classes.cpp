@@ -29,7 +29,7 @@ int Width(char32_t c) {
 
 int ColumnsOnTerminal(char32_t c) {
   if (c == U'\t') return kTabColumns;
-  const int width = Width(ShownCodePoint(c, DisplayTarget::kTerminal));
+  const int width = Width(DisplayCodePoint(c, DisplayTarget::kTerminal));
   return width < 0 ? 1 : width;  // unknown to the C library: as U+FFFD, one column
 }
 

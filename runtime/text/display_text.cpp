@@ -13,7 +13,7 @@ bool IsBidiFormatting(char32_t c) {
 // Hands `emit` each printable ASCII character as it is, every line end as
 // one line break (U'\n') and every other code point as it is to be shown.
 template <typename Emit>
-void ForEachShownCodePoint(std::u16string_view text, DisplayTarget target, Emit emit) {
+void ForEachDisplayCodePoint(std::u16string_view text, DisplayTarget target, Emit emit) {
   for (std::size_t at = 0; at < text.size();) {
     if (text[at] >= 0x20 && text[at] < 0x7F) {
       emit(text[at++]);
@@ -22,7 +22,7 @@ void ForEachShownCodePoint(std::u16string_view text, DisplayTarget target, Emit 
       at += line_end;
     } else {
       const CodePoint c = CodePointAt(text, at);
-      emit(ShownCodePoint(c.value, target));
+      emit(DisplayCodePoint(c.value, target));
       at += c.length;
     }
   }
@@ -30,7 +30,7 @@ void ForEachShownCodePoint(std::u16string_view text, DisplayTarget target, Emit 
 
 }  // namespace
 
-char32_t ShownCodePoint(char32_t c, DisplayTarget target) {
+char32_t DisplayCodePoint(char32_t c, DisplayTarget target) {
   if (c == U'\t') return c;
   if (IsControl(c)) return kReplacementCharacter;
   if (target == DisplayTarget::kTerminal && IsBidiFormatting(c)) return kReplacementCharacter;
@@ -43,7 +43,7 @@ std::string ToDisplayUtf8(std::u16string_view text, DisplayTarget target) {
   std::string out;
   out.reserve(text.size() + text.size() / 2);
   std::string block;
-  ForEachShownCodePoint(text, target, [&](char32_t c) {
+  ForEachDisplayCodePoint(text, target, [&](char32_t c) {
     if (c < 0x80) {
       block.push_back(static_cast<char>(c));
     } else {
@@ -61,7 +61,7 @@ std::string ToDisplayUtf8(std::u16string_view text, DisplayTarget target) {
 std::u16string ToDisplayUtf16(std::u16string_view text, DisplayTarget target) {
   std::u16string out;
   out.reserve(text.size());
-  ForEachShownCodePoint(text, target, [&](char32_t c) {
+  ForEachDisplayCodePoint(text, target, [&](char32_t c) {
     char16_t units[2] = {u'\r', u'\n'};
     out.append(units, c == U'\n' ? units + 2 : WriteUtf16(c, units));
   });

@@ -25,7 +25,7 @@ std::u16string ToDisplayUtf16(std::u16string_view text, DisplayTarget target);
 
 // The code point shown for `c` (not a line end) in the display text above:
 // `c` itself, or U+FFFD.
-char32_t ShownCodePoint(char32_t c, DisplayTarget target);
+char32_t DisplayCodePoint(char32_t c, DisplayTarget target);
 
 // Display text is made this many code units at a time, so that the terminal
 // writes a huge notice without holding all of it converted at once.
