@@ -75,7 +75,7 @@ BreakClass BreakClassOnScreen(char32_t c) {
 
 }  // namespace
 
-CharacterClasses CharacterClassesOnScreen() {
+CharacterClasses GtkCharacterClasses() {
   return {KeepsTogetherOnScreen, ColumnsOnScreen, BreakClassOnScreen};
 }
 

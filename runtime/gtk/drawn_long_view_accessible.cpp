@@ -1,4 +1,4 @@
-#include "gtk/notice_view_accessible.h"
+#include "gtk/drawn_long_view_accessible.h"
 
 #include <gtk/gtk-a11y.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 
 #include "gtk/guarded_callback.h"
-#include "gtk/notice_view.h"
+#include "gtk/drawn_long_view.h"
 #include "gtk/text_attributes.h"
 #include "long_view/caret.h"
 #include "long_view/row_spans.h"
@@ -20,17 +20,17 @@ gint ToAtk(std::size_t offset) {
   return static_cast<gint>(std::min<std::size_t>(offset, G_MAXINT));
 }
 
-NoticeView* ViewOf(AtkText* text) {
+DrawnLongView* ViewOf(AtkText* text) {
   GtkWidget* area = gtk_accessible_get_widget(GTK_ACCESSIBLE(text));
-  return area == nullptr ? nullptr : NoticeViewOf(area);
+  return area == nullptr ? nullptr : DrawnLongViewOf(area);
 }
 
-// ATK counts characters of the text as shown; the view counts code units.
-gchar* SpanText(const NoticeView& view, TextSpan span, gint* start, gint* end) {
+// ATK counts characters of the display text; the view counts code units.
+gchar* SpanText(const DrawnLongView& view, TextSpan span, gint* start, gint* end) {
   const DisplayRows& rows = view.Rows();
   *start = ToAtk(rows.CharOfUnit(span.begin));
   *end = ToAtk(rows.CharOfUnit(span.end));
-  return g_strdup(view.ShownText(span.begin, span.end).c_str());
+  return g_strdup(view.DisplayUtf8(span.begin, span.end).c_str());
 }
 
 std::uint8_t EdgeOf(AtkTextBoundary boundary) {
@@ -54,19 +54,19 @@ std::uint8_t EdgeOf(AtkTextBoundary boundary) {
 constexpr std::size_t kMostCharsAtOnce = std::size_t{1} << 20;
 
 gchar* GetText(AtkText* text, gint start, gint end) {
-  const NoticeView* view = ViewOf(text);
+  const DrawnLongView* view = ViewOf(text);
   if (view == nullptr) return nullptr;
   const DisplayRows& rows = view->Rows();
   const auto from = static_cast<std::size_t>(std::max(start, 0));
   std::size_t to = end < 0 ? rows.CharCount() : static_cast<std::size_t>(end);
   to = std::min(to, from + kMostCharsAtOnce);
-  return g_strdup(view->ShownText(rows.UnitOfChar(from), rows.UnitOfChar(to)).c_str());
+  return g_strdup(view->DisplayUtf8(rows.UnitOfChar(from), rows.UnitOfChar(to)).c_str());
 }
 
 gchar* GetTextAtOffset(AtkText* text, gint offset, AtkTextBoundary boundary, gint* start,
                        gint* end) {
   *start = *end = 0;
-  const NoticeView* view = ViewOf(text);
+  const DrawnLongView* view = ViewOf(text);
   if (view == nullptr) return nullptr;
   const std::size_t at = view->Rows().UnitOfChar(static_cast<std::size_t>(std::max(offset, 0)));
   switch (boundary) {
@@ -77,44 +77,44 @@ gchar* GetTextAtOffset(AtkText* text, gint offset, AtkTextBoundary boundary, gin
     case ATK_TEXT_BOUNDARY_LINE_END:
       return SpanText(*view, RowToItsEnd(view->Rows(), at), start, end);
     default:
-      return SpanText(*view, UnitAround(view->BreaksAround(at), at, EdgeOf(boundary)), start, end);
+      return SpanText(*view, WordOrSentenceAround(view->BreaksAround(at), at, EdgeOf(boundary)), start, end);
   }
 }
 
 gunichar GetCharacterAtOffset(AtkText* text, gint offset) {
-  const NoticeView* view = ViewOf(text);
+  const DrawnLongView* view = ViewOf(text);
   if (view == nullptr) return 0;
   const TextSpan span =
       CharAt(view->Text(), view->Rows().UnitOfChar(static_cast<std::size_t>(std::max(offset, 0))));
-  const std::string shown = view->ShownText(span.begin, span.end);
-  return shown.empty() ? 0 : g_utf8_get_char(shown.c_str());
+  const std::string display = view->DisplayUtf8(span.begin, span.end);
+  return display.empty() ? 0 : g_utf8_get_char(display.c_str());
 }
 
 gint GetCharacterCount(AtkText* text) {
-  const NoticeView* view = ViewOf(text);
+  const DrawnLongView* view = ViewOf(text);
   return view == nullptr ? 0 : ToAtk(view->Rows().CharCount());
 }
 
 gint GetCaretOffset(AtkText* text) {
-  const NoticeView* view = ViewOf(text);
+  const DrawnLongView* view = ViewOf(text);
   return view == nullptr ? 0 : ToAtk(view->Rows().CharOfUnit(view->Caret()));
 }
 
 gboolean SetCaretOffset(AtkText* text, gint offset) {
-  NoticeView* view = ViewOf(text);
+  DrawnLongView* view = ViewOf(text);
   if (view == nullptr) return FALSE;
   view->MoveCaret(view->Rows().UnitOfChar(static_cast<std::size_t>(std::max(offset, 0))), false);
   return TRUE;
 }
 
 gint GetNSelections(AtkText* text) {
-  const NoticeView* view = ViewOf(text);
+  const DrawnLongView* view = ViewOf(text);
   return view != nullptr && view->SelectionStart() != view->SelectionEnd() ? 1 : 0;
 }
 
 gchar* GetSelection(AtkText* text, gint selection, gint* start, gint* end) {
   *start = *end = 0;
-  const NoticeView* view = ViewOf(text);
+  const DrawnLongView* view = ViewOf(text);
   if (view == nullptr || selection != 0 || view->SelectionStart() == view->SelectionEnd()) {
     return nullptr;
   }
@@ -125,7 +125,7 @@ gchar* GetSelection(AtkText* text, gint selection, gint* start, gint* end) {
 }
 
 gboolean SetSelection(AtkText* text, gint selection, gint start, gint end) {
-  NoticeView* view = ViewOf(text);
+  DrawnLongView* view = ViewOf(text);
   if (view == nullptr || selection != 0) return FALSE;
   const DisplayRows& rows = view->Rows();
   view->Select(rows.UnitOfChar(static_cast<std::size_t>(std::max(start, 0))),
@@ -138,7 +138,7 @@ gboolean AddSelection(AtkText* text, gint start, gint end) {
 }
 
 gboolean RemoveSelection(AtkText* text, gint selection) {
-  NoticeView* view = ViewOf(text);
+  DrawnLongView* view = ViewOf(text);
   if (view == nullptr || selection != 0) return FALSE;
   view->MoveCaret(view->Caret(), false);
   return TRUE;
@@ -158,7 +158,7 @@ bool AreaOrigin(GtkWidget* area, AtkCoordType coords, int& x, int& y) {
   return true;
 }
 
-std::size_t UnitAt(const NoticeView& view, gint offset) {
+std::size_t UnitAt(const DrawnLongView& view, gint offset) {
   return view.Rows().UnitOfChar(static_cast<std::size_t>(std::max(offset, 0)));
 }
 
@@ -167,10 +167,10 @@ std::size_t UnitAt(const NoticeView& view, gint offset) {
 // or below, in the order of the rows, so that a screen reader reviewing the
 // screen finds the rows the view shows and no others, and still finds by
 // their places which rows come before the view and which after it.
-bool PlaceOf(const NoticeView& view, gint offset, AtkCoordType coords, GdkRectangle& box) {
+bool PlaceOf(const DrawnLongView& view, gint offset, AtkCoordType coords, GdkRectangle& box) {
   GdkWindow* window = gtk_widget_get_window(view.Area());
   if (window == nullptr) return false;
-  const NoticeView::CharacterPlace place = view.CharacterBox(UnitAt(view, offset));
+  const DrawnLongView::CharacterPlace place = view.CharacterBox(UnitAt(view, offset));
   int x = 0, y = 0;
   gdk_window_get_origin(window, &x, &y);
   box = place.box;
@@ -200,7 +200,7 @@ bool PlaceOf(const NoticeView& view, gint offset, AtkCoordType coords, GdkRectan
 void GetCharacterExtents(AtkText* text, gint offset, gint* x, gint* y, gint* width, gint* height,
                          AtkCoordType coords) {
   *x = *y = *width = *height = 0;
-  const NoticeView* view = ViewOf(text);
+  const DrawnLongView* view = ViewOf(text);
   GdkRectangle box;
   if (view == nullptr || !PlaceOf(*view, offset, coords, box)) return;
   *x = box.x;
@@ -214,7 +214,7 @@ void GetCharacterExtents(AtkText* text, gint offset, gint* x, gint* y, gint* wid
 void GetRangeExtents(AtkText* text, gint start, gint end, AtkCoordType coords,
                      AtkTextRectangle* rect) {
   *rect = {0, 0, 0, 0};
-  const NoticeView* view = ViewOf(text);
+  const DrawnLongView* view = ViewOf(text);
   GdkRectangle first, last;
   if (view == nullptr || end <= start || !PlaceOf(*view, start, coords, first) ||
       !PlaceOf(*view, end - 1, coords, last)) {
@@ -224,14 +224,14 @@ void GetRangeExtents(AtkText* text, gint start, gint end, AtkCoordType coords,
   gdk_rectangle_union(&first, &last, &box);
   int origin_x = 0, origin_y = 0;
   if (last.y != first.y && AreaOrigin(view->Area(), coords, origin_x, origin_y)) {
-    box.x = origin_x + kNoticeViewMargin;
-    box.width = gtk_widget_get_allocated_width(view->Area()) - 2 * kNoticeViewMargin;
+    box.x = origin_x + kDrawnLongViewMargin;
+    box.width = gtk_widget_get_allocated_width(view->Area()) - 2 * kDrawnLongViewMargin;
   }
   *rect = {box.x, box.y, box.width, box.height};
 }
 
 gint GetOffsetAtPoint(AtkText* text, gint x, gint y, AtkCoordType coords) {
-  const NoticeView* view = ViewOf(text);
+  const DrawnLongView* view = ViewOf(text);
   int origin_x = 0, origin_y = 0;
   if (view == nullptr || !AreaOrigin(view->Area(), coords, origin_x, origin_y)) return -1;
   x -= origin_x;
@@ -244,7 +244,7 @@ gint GetOffsetAtPoint(AtkText* text, gint x, gint y, AtkCoordType coords) {
 }
 
 AtkAttributeSet* GetDefaultAttributes(AtkText* text) {
-  const NoticeView* view = ViewOf(text);
+  const DrawnLongView* view = ViewOf(text);
   return view == nullptr ? nullptr : ShownAttributes(view->Area());
 }
 
@@ -252,7 +252,7 @@ AtkAttributeSet* GetDefaultAttributes(AtkText* text) {
 // nothing of its own. Screen readers split what they speak at the run's ends:
 // an empty run would leave them nothing to say.
 AtkAttributeSet* GetRunAttributes(AtkText* text, gint, gint* start, gint* end) {
-  const NoticeView* view = ViewOf(text);
+  const DrawnLongView* view = ViewOf(text);
   *start = 0;
   *end = view == nullptr ? 0 : ToAtk(view->Rows().CharCount());
   return nullptr;
@@ -261,14 +261,14 @@ AtkAttributeSet* GetRunAttributes(AtkText* text, gint, gint* start, gint* end) {
 }  // namespace
 }  // namespace zprava
 
-struct ZpravaNoticeAccessible {
+struct ZpravaDrawnLongViewAccessible {
   GtkWidgetAccessible parent_instance;
 };
-struct ZpravaNoticeAccessibleClass {
+struct ZpravaDrawnLongViewAccessibleClass {
   GtkWidgetAccessibleClass parent_class;
 };
 
-static void zprava_notice_accessible_text_init(AtkTextIface* iface) {
+static void zprava_drawn_long_view_accessible_text_init(AtkTextIface* iface) {
   using namespace zprava;
   iface->get_text = Guarded<GetText>;
   iface->get_text_at_offset = Guarded<GetTextAtOffset>;
@@ -288,39 +288,39 @@ static void zprava_notice_accessible_text_init(AtkTextIface* iface) {
   iface->get_default_attributes = Guarded<GetDefaultAttributes>;
 }
 
-G_DEFINE_TYPE_WITH_CODE(ZpravaNoticeAccessible, zprava_notice_accessible,
+G_DEFINE_TYPE_WITH_CODE(ZpravaDrawnLongViewAccessible, zprava_drawn_long_view_accessible,
                         GTK_TYPE_WIDGET_ACCESSIBLE,
-                        G_IMPLEMENT_INTERFACE(ATK_TYPE_TEXT, zprava_notice_accessible_text_init))
+                        G_IMPLEMENT_INTERFACE(ATK_TYPE_TEXT, zprava_drawn_long_view_accessible_text_init))
 
-static void zprava_notice_accessible_initialize(AtkObject* object, gpointer data) {
-  ATK_OBJECT_CLASS(zprava_notice_accessible_parent_class)->initialize(object, data);
+static void zprava_drawn_long_view_accessible_initialize(AtkObject* object, gpointer data) {
+  ATK_OBJECT_CLASS(zprava_drawn_long_view_accessible_parent_class)->initialize(object, data);
   object->role = ATK_ROLE_TEXT;
 }
 
-static AtkStateSet* zprava_notice_accessible_ref_state_set(AtkObject* object) {
+static AtkStateSet* zprava_drawn_long_view_accessible_ref_state_set(AtkObject* object) {
   AtkStateSet* states =
-      ATK_OBJECT_CLASS(zprava_notice_accessible_parent_class)->ref_state_set(object);
+      ATK_OBJECT_CLASS(zprava_drawn_long_view_accessible_parent_class)->ref_state_set(object);
   atk_state_set_add_state(states, ATK_STATE_MULTI_LINE);
   atk_state_set_add_state(states, ATK_STATE_READ_ONLY);
   atk_state_set_add_state(states, ATK_STATE_SELECTABLE_TEXT);
   return states;
 }
 
-static void zprava_notice_accessible_class_init(ZpravaNoticeAccessibleClass* accessible_class) {
+static void zprava_drawn_long_view_accessible_class_init(ZpravaDrawnLongViewAccessibleClass* accessible_class) {
   AtkObjectClass* object_class = ATK_OBJECT_CLASS(accessible_class);
-  object_class->initialize = zprava_notice_accessible_initialize;
-  object_class->ref_state_set = zprava_notice_accessible_ref_state_set;
+  object_class->initialize = zprava_drawn_long_view_accessible_initialize;
+  object_class->ref_state_set = zprava_drawn_long_view_accessible_ref_state_set;
 }
 
-static void zprava_notice_accessible_init(ZpravaNoticeAccessible*) {}
+static void zprava_drawn_long_view_accessible_init(ZpravaDrawnLongViewAccessible*) {}
 
 namespace zprava {
 
-GType NoticeViewAccessibleType() { return zprava_notice_accessible_get_type(); }
+GType DrawnLongViewAccessibleType() { return zprava_drawn_long_view_accessible_get_type(); }
 
-void NoticeViewAccessibleChanged(GtkWidget* area, bool caret_moved, bool selection_changed) {
+void DrawnLongViewAccessibleChanged(GtkWidget* area, bool caret_moved, bool selection_changed) {
   AtkObject* accessible = gtk_widget_get_accessible(area);
-  const NoticeView* view = NoticeViewOf(area);
+  const DrawnLongView* view = DrawnLongViewOf(area);
   if (view == nullptr) return;
   // In the order a text view tells them, the caret's move first: Orca
   // then hears a selection made or dropped by a key with the caret's move,
