@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "gtk/character_classes.h"
-#include "gtk/guarded_callback.h"
 #include "gtk/drawn_long_view_accessible.h"
+#include "gtk/guarded_callback.h"
 #include "text/display_text.h"
 
 // The drawing area the view draws on, a type of its own only so that it can
@@ -31,7 +31,9 @@ constexpr const char* kViewKey = "zprava-notice-view";
 
 void FreeView(gpointer view) { delete static_cast<DrawnLongView*>(view); }
 
-GtkWidget* NewArea() { return GTK_WIDGET(g_object_new(zprava_drawn_long_view_area_get_type(), nullptr)); }
+GtkWidget* NewArea() {
+  return GTK_WIDGET(g_object_new(zprava_drawn_long_view_area_get_type(), nullptr));
+}
 
 // A row a little narrower than the text's width: characters measured one by
 // one may come out a little narrower than shaped together (kerning, hinting),
@@ -128,7 +130,9 @@ TextBreaks DrawnLongView::BreaksAround(std::size_t at) const {
   return breaks;
 }
 
-void DrawnLongView::MoveCaret(std::size_t at, bool extend) { Changed(state_.MoveCaret(at, extend)); }
+void DrawnLongView::MoveCaret(std::size_t at, bool extend) {
+  Changed(state_.MoveCaret(at, extend));
+}
 
 void DrawnLongView::Select(std::size_t from, std::size_t to) { Changed(state_.Select(from, to)); }
 

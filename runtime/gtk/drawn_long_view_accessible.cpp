@@ -5,25 +5,15 @@
 #include <algorithm>
 #include <string>
 
-#include "gtk/guarded_callback.h"
 #include "gtk/drawn_long_view.h"
+#include "gtk/drawn_long_view_atk_text.h"
+#include "gtk/guarded_callback.h"
 #include "gtk/text_attributes.h"
 #include "long_view/caret.h"
 #include "long_view/row_spans.h"
 
 namespace zprava {
 namespace {
-
-// ATK counts in gint; a notice past two thousand million characters is read
-// as far as that.
-gint ToAtk(std::size_t offset) {
-  return static_cast<gint>(std::min<std::size_t>(offset, G_MAXINT));
-}
-
-DrawnLongView* ViewOf(AtkText* text) {
-  GtkWidget* area = gtk_accessible_get_widget(GTK_ACCESSIBLE(text));
-  return area == nullptr ? nullptr : DrawnLongViewOf(area);
-}
 
 // ATK counts characters of the display text; the view counts code units.
 gchar* SpanText(const DrawnLongView& view, TextSpan span, gint* start, gint* end) {
@@ -46,11 +36,11 @@ std::uint8_t EdgeOf(AtkTextBoundary boundary) {
   }
 }
 
-// The most characters one request gets. All of a huge notice, asked for
-// once the whole of it is selected, is more than a D-Bus message holds: the
-// screen reader got nothing after seconds, took the selection for empty
-// and went through every offset of it. Less than all still tells it that
-// there is a selection, and what it begins with.
+// The most characters one request gets. All of a huge notice is more than
+// one D-Bus message holds: a screen reader asking for a whole selection
+// would wait seconds for nothing, take the selection for empty and go
+// through it an offset at a time. Its start still tells the reader that
+// there is a selection and what it begins with.
 constexpr std::size_t kMostCharsAtOnce = std::size_t{1} << 20;
 
 gchar* GetText(AtkText* text, gint start, gint end) {
@@ -68,7 +58,7 @@ gchar* GetTextAtOffset(AtkText* text, gint offset, AtkTextBoundary boundary, gin
   *start = *end = 0;
   const DrawnLongView* view = ViewOf(text);
   if (view == nullptr) return nullptr;
-  const std::size_t at = view->Rows().UnitOfChar(static_cast<std::size_t>(std::max(offset, 0)));
+  const std::size_t at = UnitAt(*view, offset);
   switch (boundary) {
     case ATK_TEXT_BOUNDARY_CHAR:
       return SpanText(*view, CharAt(view->Text(), at), start, end);
@@ -77,15 +67,15 @@ gchar* GetTextAtOffset(AtkText* text, gint offset, AtkTextBoundary boundary, gin
     case ATK_TEXT_BOUNDARY_LINE_END:
       return SpanText(*view, RowToItsEnd(view->Rows(), at), start, end);
     default:
-      return SpanText(*view, WordOrSentenceAround(view->BreaksAround(at), at, EdgeOf(boundary)), start, end);
+      return SpanText(*view, WordOrSentenceAround(view->BreaksAround(at), at, EdgeOf(boundary)),
+                      start, end);
   }
 }
 
 gunichar GetCharacterAtOffset(AtkText* text, gint offset) {
   const DrawnLongView* view = ViewOf(text);
   if (view == nullptr) return 0;
-  const TextSpan span =
-      CharAt(view->Text(), view->Rows().UnitOfChar(static_cast<std::size_t>(std::max(offset, 0))));
+  const TextSpan span = CharAt(view->Text(), UnitAt(*view, offset));
   const std::string display = view->DisplayUtf8(span.begin, span.end);
   return display.empty() ? 0 : g_utf8_get_char(display.c_str());
 }
@@ -103,7 +93,7 @@ gint GetCaretOffset(AtkText* text) {
 gboolean SetCaretOffset(AtkText* text, gint offset) {
   DrawnLongView* view = ViewOf(text);
   if (view == nullptr) return FALSE;
-  view->MoveCaret(view->Rows().UnitOfChar(static_cast<std::size_t>(std::max(offset, 0))), false);
+  view->MoveCaret(UnitAt(*view, offset), false);
   return TRUE;
 }
 
@@ -127,9 +117,7 @@ gchar* GetSelection(AtkText* text, gint selection, gint* start, gint* end) {
 gboolean SetSelection(AtkText* text, gint selection, gint start, gint end) {
   DrawnLongView* view = ViewOf(text);
   if (view == nullptr || selection != 0) return FALSE;
-  const DisplayRows& rows = view->Rows();
-  view->Select(rows.UnitOfChar(static_cast<std::size_t>(std::max(start, 0))),
-               rows.UnitOfChar(static_cast<std::size_t>(std::max(end, 0))));
+  view->Select(UnitAt(*view, start), UnitAt(*view, end));
   return TRUE;
 }
 
@@ -142,105 +130,6 @@ gboolean RemoveSelection(AtkText* text, gint selection) {
   if (view == nullptr || selection != 0) return FALSE;
   view->MoveCaret(view->Caret(), false);
   return TRUE;
-}
-
-// The area's origin on the screen, or in its toplevel window.
-bool AreaOrigin(GtkWidget* area, AtkCoordType coords, int& x, int& y) {
-  GdkWindow* window = gtk_widget_get_window(area);
-  if (window == nullptr) return false;
-  gdk_window_get_origin(window, &x, &y);
-  if (coords == ATK_XY_WINDOW) {
-    int top_x = 0, top_y = 0;
-    gdk_window_get_origin(gdk_window_get_toplevel(window), &top_x, &top_y);
-    x -= top_x;
-    y -= top_y;
-  }
-  return true;
-}
-
-std::size_t UnitAt(const DrawnLongView& view, gint offset) {
-  return view.Rows().UnitOfChar(static_cast<std::size_t>(std::max(offset, 0)));
-}
-
-// Where the character at `offset` is on the screen, or in the toplevel
-// window. A row scrolled out of the view is placed off the screen, above it
-// or below, in the order of the rows, so that a screen reader reviewing the
-// screen finds the rows the view shows and no others, and still finds by
-// their places which rows come before the view and which after it.
-bool PlaceOf(const DrawnLongView& view, gint offset, AtkCoordType coords, GdkRectangle& box) {
-  GdkWindow* window = gtk_widget_get_window(view.Area());
-  if (window == nullptr) return false;
-  const DrawnLongView::CharacterPlace place = view.CharacterBox(UnitAt(view, offset));
-  int x = 0, y = 0;
-  gdk_window_get_origin(window, &x, &y);
-  box = place.box;
-  box.x += x;
-  if (place.rows_away == 0) {
-    box.y += y;
-  } else {
-    const std::ptrdiff_t rows =
-        std::min<std::ptrdiff_t>(place.rows_away < 0 ? -place.rows_away : place.rows_away - 1,
-                                 G_MAXINT / 4 / view.RowHeight());
-    const int away = static_cast<int>(rows) * view.RowHeight();
-    box.y += place.rows_away < 0 ? -view.RowHeight() - away
-                                 : gdk_window_get_height(gdk_get_default_root_window()) + away;
-  }
-  if (coords == ATK_XY_WINDOW) {
-    int top_x = 0, top_y = 0;
-    gdk_window_get_origin(gdk_window_get_toplevel(window), &top_x, &top_y);
-    box.x -= top_x;
-    box.y -= top_y;
-  }
-  return true;
-}
-
-// For magnifiers, which follow the caret, for reading what is under the
-// pointer, and for a screen reader's review of the screen, which finds the
-// lines shown by where their characters are.
-void GetCharacterExtents(AtkText* text, gint offset, gint* x, gint* y, gint* width, gint* height,
-                         AtkCoordType coords) {
-  *x = *y = *width = *height = 0;
-  const DrawnLongView* view = ViewOf(text);
-  GdkRectangle box;
-  if (view == nullptr || !PlaceOf(*view, offset, coords, box)) return;
-  *x = box.x;
-  *y = box.y;
-  *width = box.width;
-  *height = box.height;
-}
-
-// The box around the characters from `start` to `end`: across the view's
-// width where they take more than one row.
-void GetRangeExtents(AtkText* text, gint start, gint end, AtkCoordType coords,
-                     AtkTextRectangle* rect) {
-  *rect = {0, 0, 0, 0};
-  const DrawnLongView* view = ViewOf(text);
-  GdkRectangle first, last;
-  if (view == nullptr || end <= start || !PlaceOf(*view, start, coords, first) ||
-      !PlaceOf(*view, end - 1, coords, last)) {
-    return;
-  }
-  GdkRectangle box;
-  gdk_rectangle_union(&first, &last, &box);
-  int origin_x = 0, origin_y = 0;
-  if (last.y != first.y && AreaOrigin(view->Area(), coords, origin_x, origin_y)) {
-    box.x = origin_x + kDrawnLongViewMargin;
-    box.width = gtk_widget_get_allocated_width(view->Area()) - 2 * kDrawnLongViewMargin;
-  }
-  *rect = {box.x, box.y, box.width, box.height};
-}
-
-gint GetOffsetAtPoint(AtkText* text, gint x, gint y, AtkCoordType coords) {
-  const DrawnLongView* view = ViewOf(text);
-  int origin_x = 0, origin_y = 0;
-  if (view == nullptr || !AreaOrigin(view->Area(), coords, origin_x, origin_y)) return -1;
-  x -= origin_x;
-  y -= origin_y;
-  if (x < 0 || y < 0 || x >= gtk_widget_get_allocated_width(view->Area()) ||
-      y >= gtk_widget_get_allocated_height(view->Area())) {
-    return -1;
-  }
-  return ToAtk(view->Rows().CharOfUnit(view->PositionAt(x, y, true)));
 }
 
 AtkAttributeSet* GetDefaultAttributes(AtkText* text) {
@@ -290,7 +179,8 @@ static void zprava_drawn_long_view_accessible_text_init(AtkTextIface* iface) {
 
 G_DEFINE_TYPE_WITH_CODE(ZpravaDrawnLongViewAccessible, zprava_drawn_long_view_accessible,
                         GTK_TYPE_WIDGET_ACCESSIBLE,
-                        G_IMPLEMENT_INTERFACE(ATK_TYPE_TEXT, zprava_drawn_long_view_accessible_text_init))
+                        G_IMPLEMENT_INTERFACE(ATK_TYPE_TEXT,
+                                              zprava_drawn_long_view_accessible_text_init))
 
 static void zprava_drawn_long_view_accessible_initialize(AtkObject* object, gpointer data) {
   ATK_OBJECT_CLASS(zprava_drawn_long_view_accessible_parent_class)->initialize(object, data);
@@ -306,7 +196,8 @@ static AtkStateSet* zprava_drawn_long_view_accessible_ref_state_set(AtkObject* o
   return states;
 }
 
-static void zprava_drawn_long_view_accessible_class_init(ZpravaDrawnLongViewAccessibleClass* accessible_class) {
+static void zprava_drawn_long_view_accessible_class_init(
+    ZpravaDrawnLongViewAccessibleClass* accessible_class) {
   AtkObjectClass* object_class = ATK_OBJECT_CLASS(accessible_class);
   object_class->initialize = zprava_drawn_long_view_accessible_initialize;
   object_class->ref_state_set = zprava_drawn_long_view_accessible_ref_state_set;

@@ -1,5 +1,5 @@
-#include "gtk/guarded_callback.h"
 #include "gtk/drawn_long_view.h"
+#include "gtk/guarded_callback.h"
 
 namespace zprava {
 namespace {

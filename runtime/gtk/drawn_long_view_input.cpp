@@ -84,8 +84,8 @@ gboolean DrawnLongView::Pressed(GtkWidget* area, GdkEventButton* event, gpointer
   if (event->type == GDK_BUTTON_PRESS) {
     self->MoveCaret(at, (event->state & GDK_SHIFT_MASK) != 0);
   } else if (event->type == GDK_2BUTTON_PRESS) {
-    const TextSpan word =
-        WordOrSentenceAround(self->BreaksAround(at), at, TextBreaks::kWordStart | TextBreaks::kWordEnd);
+    const TextSpan word = WordOrSentenceAround(self->BreaksAround(at), at,
+                                               TextBreaks::kWordStart | TextBreaks::kWordEnd);
     self->Select(word.begin, word.end);
   } else if (event->type == GDK_3BUTTON_PRESS) {
     const TextSpan line = self->caret_rules_.LineAround(at);

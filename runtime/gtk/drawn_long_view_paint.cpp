@@ -53,7 +53,7 @@ GObjectPtr<PangoLayout> DrawnLongView::NewRowLayout() const {
 // The selected part is drawn again over the row, clipped to the selection,
 // in the theme's selected colours; the caret where the row holds it.
 void DrawnLongView::DrawRow(cairo_t* cr, PangoLayout* layout, const DisplayRow& display, int y,
-                         bool holds_caret) const {
+                            bool holds_caret) const {
   GtkStyleContext* style = gtk_widget_get_style_context(area_);
   pango_layout_set_text(layout, display.utf8.data(), static_cast<int>(display.utf8.size()));
   gtk_render_layout(style, cr, kMargin, y, layout);
@@ -61,7 +61,8 @@ void DrawnLongView::DrawRow(cairo_t* cr, PangoLayout* layout, const DisplayRow& 
   const std::size_t from = std::max(SelectionStart(), display.row.start);
   const std::size_t to = std::min(SelectionEnd(), row_end);
   if (from < to || (from == to && SelectionStart() <= row_end && SelectionEnd() > row_end)) {
-    int range[2] = {display.byte_at[from - display.row.start], display.byte_at[to - display.row.start]};
+    int range[2] = {display.byte_at[from - display.row.start],
+                    display.byte_at[to - display.row.start]};
     int width = 0, height = 0;
     pango_layout_get_pixel_size(layout, &width, &height);
     // A selected line end shows as a little room after the row's text.
@@ -159,7 +160,8 @@ std::size_t DrawnLongView::PositionAt(double x, double y, bool character_under) 
                              display.utf8.data());
   }
   const auto unit = static_cast<std::size_t>(
-      std::lower_bound(display.byte_at.begin(), display.byte_at.end(), index) - display.byte_at.begin());
+      std::lower_bound(display.byte_at.begin(), display.byte_at.end(), index) -
+      display.byte_at.begin());
   return display.row.start + std::min(unit, display.row.text.size());
 }
 

@@ -13,9 +13,9 @@
 #include <string>
 #include <utility>
 
+#include "gtk/drawn_long_view.h"
 #include "gtk/failing_allocation.h"
 #include "gtk/gtk_dialog.h"
-#include "gtk/drawn_long_view.h"
 
 namespace zprava {
 namespace {
