@@ -83,6 +83,11 @@ GtkWidget* DrawnLongView::Build(int text_width, int height) {
                                    GDK_BUTTON1_MOTION_MASK | GDK_KEY_PRESS_MASK |
                                    GDK_FOCUS_CHANGE_MASK);
   gtk_style_context_add_class(gtk_widget_get_style_context(area_), GTK_STYLE_CLASS_VIEW);
+  ConnectSignals();
+  return Framed(height);
+}
+
+void DrawnLongView::ConnectSignals() {
   g_signal_connect(area_, "draw", G_CALLBACK(GuardedEvent<Draw>), this);
   g_signal_connect(area_, "size-allocate", G_CALLBACK(Guarded<Allocated>), this);
   g_signal_connect(area_, "scroll-event", G_CALLBACK(GuardedEvent<Scrolled>), this);
@@ -94,7 +99,10 @@ GtkWidget* DrawnLongView::Build(int text_width, int height) {
   g_signal_connect(area_, "focus-out-event", G_CALLBACK(Guarded<FocusChanged>), nullptr);
   g_signal_connect_object(adjustment_.get(), "value-changed", G_CALLBACK(gtk_widget_queue_draw),
                           area_, G_CONNECT_SWAPPED);
+}
 
+// The area beside its scroll bar in a frame `height` high.
+GtkWidget* DrawnLongView::Framed(int height) {
   GtkWidget* box = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 0);
   gtk_box_pack_start(GTK_BOX(box), area_, TRUE, TRUE, 0);
   gtk_box_pack_start(GTK_BOX(box), gtk_scrollbar_new(GTK_ORIENTATION_VERTICAL, adjustment_.get()),

@@ -79,6 +79,8 @@ class DrawnLongView {
   DrawnLongView(const DrawnLongView&) = delete;  // its rows point into its own text
   DrawnLongView& operator=(const DrawnLongView&) = delete;
   GtkWidget* Build(int text_width, int height);
+  void ConnectSignals();
+  GtkWidget* Framed(int height);
 
   // The text, the caret and scrolling (drawn_long_view.cpp).
   void Changed(ViewState::Change change);

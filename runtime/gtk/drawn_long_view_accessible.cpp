@@ -134,7 +134,7 @@ gboolean RemoveSelection(AtkText* text, gint selection) {
 
 AtkAttributeSet* GetDefaultAttributes(AtkText* text) {
   const DrawnLongView* view = ViewOf(text);
-  return view == nullptr ? nullptr : ShownAttributes(view->Area());
+  return view == nullptr ? nullptr : TextAttributesOf(view->Area());
 }
 
 // The whole notice is one run in the default attributes, so a run holds

@@ -23,6 +23,16 @@ bool AreaOrigin(GtkWidget* area, AtkCoordType coords, int& x, int& y) {
   return true;
 }
 
+// Where a row `rows_away` from the rows drawn goes on the screen: above it
+// or below it, as far as its distance from the view.
+int OffScreenTop(const DrawnLongView& view, std::ptrdiff_t rows_away) {
+  const std::ptrdiff_t rows = std::min<std::ptrdiff_t>(rows_away < 0 ? -rows_away : rows_away - 1,
+                                                       G_MAXINT / 4 / view.RowHeight());
+  const int away = static_cast<int>(rows) * view.RowHeight();
+  return rows_away < 0 ? -view.RowHeight() - away
+                       : gdk_window_get_height(gdk_get_default_root_window()) + away;
+}
+
 // Where the character at `offset` is on the screen, or in the toplevel
 // window. A row scrolled out of the view is placed off the screen, above it
 // or below, in the order of the rows, so that a screen reader reviewing the
@@ -36,16 +46,7 @@ bool PlaceOf(const DrawnLongView& view, gint offset, AtkCoordType coords, GdkRec
   gdk_window_get_origin(window, &x, &y);
   box = place.box;
   box.x += x;
-  if (place.rows_away == 0) {
-    box.y += y;
-  } else {
-    const std::ptrdiff_t rows =
-        std::min<std::ptrdiff_t>(place.rows_away < 0 ? -place.rows_away : place.rows_away - 1,
-                                 G_MAXINT / 4 / view.RowHeight());
-    const int away = static_cast<int>(rows) * view.RowHeight();
-    box.y += place.rows_away < 0 ? -view.RowHeight() - away
-                                 : gdk_window_get_height(gdk_get_default_root_window()) + away;
-  }
+  box.y += place.rows_away == 0 ? y : OffScreenTop(view, place.rows_away);
   if (coords == ATK_XY_WINDOW) {
     int top_x = 0, top_y = 0;
     gdk_window_get_origin(gdk_window_get_toplevel(window), &top_x, &top_y);

@@ -13,7 +13,22 @@ void GiveSelection(GtkClipboard*, GtkSelectionData* data, guint, gpointer owner)
   gtk_selection_data_set_text(data, text.data(), static_cast<gint>(text.size()));
 }
 
+// The menu goes when it is closed: it is the area's only while shown.
+void DestroyWhenClosed(GtkWidget* menu) {
+  g_signal_connect(menu, "deactivate", G_CALLBACK(+[](GtkWidget* closed) {
+                     g_idle_add_full(
+                         G_PRIORITY_DEFAULT,
+                         +[](gpointer widget) -> gboolean {
+                           gtk_widget_destroy(GTK_WIDGET(widget));
+                           return G_SOURCE_REMOVE;
+                         },
+                         closed, nullptr);
+                   }),
+                   nullptr);
+}
+
 }  // namespace
+
 // The menu's words are the toolkit's own, in the user's language, as in
 // every other text view's menu.
 void DrawnLongView::ShowMenu(const GdkEvent* event) {
@@ -28,17 +43,7 @@ void DrawnLongView::ShowMenu(const GdkEvent* event) {
   gtk_menu_shell_append(GTK_MENU_SHELL(menu), copy);
   gtk_menu_shell_append(GTK_MENU_SHELL(menu), select_all);
   gtk_widget_show_all(menu);
-  // The menu goes when it is closed: it is the area's only while shown.
-  g_signal_connect(menu, "deactivate", G_CALLBACK(+[](GtkWidget* shown) {
-                     g_idle_add_full(
-                         G_PRIORITY_DEFAULT,
-                         +[](gpointer widget) -> gboolean {
-                           gtk_widget_destroy(GTK_WIDGET(widget));
-                           return G_SOURCE_REMOVE;
-                         },
-                         shown, nullptr);
-                   }),
-                   nullptr);
+  DestroyWhenClosed(menu);
   if (event != nullptr) {
     gtk_menu_popup_at_pointer(GTK_MENU(menu), event);
   } else {

@@ -37,6 +37,15 @@ bool PlacesItsOwnWindows(GdkDisplay* display) {
 #endif
 }
 
+// Deprecated only in that newer GTK shows no icons in message dialogs; the
+// notice carries its question icon.
+void GiveQuestionIcon(GtkMessageDialog* dialog) {
+  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+  gtk_message_dialog_set_image(
+      dialog, gtk_image_new_from_icon_name("dialog-question", GTK_ICON_SIZE_DIALOG));
+  G_GNUC_END_IGNORE_DEPRECATIONS
+}
+
 // The toolkit's own message dialog, so that it looks and reads as every other
 // one under the same theme; it takes the question icon, its caption and one
 // OK button.
@@ -57,13 +66,7 @@ OwnedWidget NewMessageDialog(std::u16string_view caption) {
   // windows: it would hide what the user works on until they answer, and
   // the taskbar and the attention it asks for lead back to it.
   gtk_window_set_skip_taskbar_hint(window, FALSE);
-  // Deprecated only in that newer GTK shows no icons in message dialogs;
-  // the notice carries its question icon.
-  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
-  gtk_message_dialog_set_image(
-      GTK_MESSAGE_DIALOG(dialog.get()),
-      gtk_image_new_from_icon_name("dialog-question", GTK_ICON_SIZE_DIALOG));
-  G_GNUC_END_IGNORE_DEPRECATIONS
+  GiveQuestionIcon(GTK_MESSAGE_DIALOG(dialog.get()));
   return dialog;
 }
 
