@@ -53,7 +53,7 @@ void CutRows(benchmark::State& state) {
   pango_context_set_font_description(context, font);
   pango_cairo_context_set_resolution(context, 96.0 * static_cast<double>(state.range(1)) / 10);
   const zprava::FontWidths widths(context);
-  zprava::CharacterClasses classes = zprava::CharacterClassesOnScreen();
+  zprava::CharacterClasses classes = zprava::GtkCharacterClasses();
   classes.widths = &widths;
   std::size_t width = 700;  // pixels, a new one each time as when the view changes width
   for (auto _ : state) {

@@ -1,8 +1,8 @@
 // What a screen reader is told of a long notice: characters, lines and text
-// between character offsets, computed by the functions the view's accessible
-// calls, checked against characters counted the plain way
-// and against the text as shown. Random text, random row widths, random
-// offsets in random order.
+// between character offsets, computed by the functions the GTK long view's
+// accessible calls, checked against characters counted the plain way and
+// against the display text. Random text, random row widths, random offsets in
+// random order.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>

@@ -173,9 +173,9 @@ TEST(CaretRules, ClicksSelectAWordOrALine) {
   const Fixture f(u"one two\r\nthree");
   const TextBreaks words = PlainWords(f.text, {0, f.text.size()});
   const std::uint8_t word_edges = TextBreaks::kWordStart | TextBreaks::kWordEnd;
-  EXPECT_EQ(UnitAround(words, 1, word_edges), (TextSpan{0, 3}));
-  EXPECT_EQ(UnitAround(words, 5, word_edges), (TextSpan{4, 7}));
-  EXPECT_EQ(UnitAround(words, 3, word_edges), (TextSpan{3, 4}));
+  EXPECT_EQ(WordOrSentenceAround(words, 1, word_edges), (TextSpan{0, 3}));
+  EXPECT_EQ(WordOrSentenceAround(words, 5, word_edges), (TextSpan{4, 7}));
+  EXPECT_EQ(WordOrSentenceAround(words, 3, word_edges), (TextSpan{3, 4}));
   EXPECT_EQ(f.rules.LineAround(2), (TextSpan{0, 9}));
   EXPECT_EQ(f.rules.LineAround(7), (TextSpan{0, 9}));
   EXPECT_EQ(f.rules.LineAround(12), (TextSpan{9, 14}));

@@ -75,7 +75,7 @@ BreakClass BreakClassOnScreen(char32_t c) {
 
 }  // namespace
 
-CharacterClasses CharacterClassesOnScreen() {
+CharacterClasses GtkCharacterClasses() {
   return {KeepsTogetherOnScreen, ColumnsOnScreen, BreakClassOnScreen};
 }
 
@@ -110,7 +110,7 @@ int FontWidths::WidthOf(char32_t c) const {
 int FontWidths::Measure(char32_t c) const {
   if (ColumnsOnScreen(c) == 0) return 0;
   std::string shown;
-  AppendUtf8(DisplayCodePoint(c, DisplayTarget::kDialog), shown);
+  AppendUtf8(ShownCodePoint(c, DisplayTarget::kDialog), shown);
   pango_layout_set_text(layout_.get(), shown.data(), static_cast<int>(shown.size()));
   int width = 0;
   pango_layout_get_size(layout_.get(), &width, nullptr);

@@ -14,7 +14,7 @@ namespace zprava {
 // joiner and what it joins and a skin tone keep with the character before;
 // East Asian wide characters take two columns, zero-width ones none; lines
 // break where GLib's Unicode line-break classes allow.
-CharacterClasses CharacterClassesOnScreen();
+CharacterClasses GtkCharacterClasses();
 
 // How wide characters are in a font, in Pango units, each measured once as
 // the toolkit lays it out alone (with the font's fallbacks) and kept: a

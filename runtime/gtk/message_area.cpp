@@ -7,7 +7,7 @@
 
 #include "dialog/body_layout.h"
 #include "gtk/character_classes.h"
-#include "gtk/notice_view.h"
+#include "gtk/drawn_long_view.h"
 #include "text/display_text.h"
 
 namespace zprava {
@@ -81,16 +81,16 @@ void SetMessageText(GtkMessageDialog* dialog, const std::string& header, const s
 GtkWidget* FillMessageArea(GtkMessageDialog* dialog, std::u16string_view header, NoticeText body) {
   GtkWidget* widget = GTK_WIDGET(dialog);
   const BodyLayout layout = ChooseBodyLayout(header, body, EstimateFont(widget), WorkArea(widget),
-                                             kMessageDialogFrame, CharacterClassesOnScreen());
-  const std::string shown_header = ToDisplayUtf8(header, DisplayTarget::kDialog);
+                                             kMessageDialogFrame, GtkCharacterClasses());
+  const std::string display_header = ToDisplayUtf8(header, DisplayTarget::kDialog);
   if (layout.view == BodyView::kLabel) {
-    SetMessageText(dialog, shown_header, ToDisplayUtf8(body, DisplayTarget::kDialog),
+    SetMessageText(dialog, display_header, ToDisplayUtf8(body, DisplayTarget::kDialog),
                    layout.break_words);
     return nullptr;
   }
-  SetMessageText(dialog, shown_header, std::string(), false);
+  SetMessageText(dialog, display_header, std::string(), false);
   GtkWidget* area = nullptr;
-  GtkWidget* scrolled = NoticeView::New(
+  GtkWidget* scrolled = DrawnLongView::New(
       std::move(body), layout.width - kMessageDialogFrame.view_width, layout.height, area);
   gtk_box_pack_start(GTK_BOX(gtk_message_dialog_get_message_area(dialog)), scrolled, TRUE, TRUE, 0);
   return area;

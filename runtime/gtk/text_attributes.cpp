@@ -72,7 +72,7 @@ AtkAttributeSet* AddPlainLayout(AtkAttributeSet* set) {
 
 }  // namespace
 
-AtkAttributeSet* ShownAttributes(GtkWidget* widget) {
+AtkAttributeSet* TextAttributesOf(GtkWidget* widget) {
   AtkAttributeSet* set = AddAttribute(nullptr, ATK_TEXT_ATTR_LANGUAGE,
                                       pango_language_to_string(pango_language_get_default()));
   const PangoFontDescription* font =

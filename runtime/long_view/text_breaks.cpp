@@ -29,7 +29,7 @@ std::size_t PreviousEdge(const TextBreaks& breaks, std::size_t at, std::uint8_t 
   return breaks.unit_of_char.front();
 }
 
-TextSpan UnitAround(const TextBreaks& breaks, std::size_t at, std::uint8_t edge) {
+TextSpan WordOrSentenceAround(const TextBreaks& breaks, std::size_t at, std::uint8_t edge) {
   const std::vector<std::size_t>& units = breaks.unit_of_char;
   auto is_edge = [&](std::size_t i) { return (breaks.edges[i] & edge) != 0; };
   const auto here =

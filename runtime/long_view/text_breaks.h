@@ -27,7 +27,8 @@ TextSpan BreakReach(const DisplayRows& rows, std::size_t text_size, std::size_t 
 // its start.
 std::size_t NextEdge(const TextBreaks& breaks, std::size_t at, std::uint8_t edge);
 std::size_t PreviousEdge(const TextBreaks& breaks, std::size_t at, std::uint8_t edge);
-// The unit that holds `at`: from the last `edge` at or before it to the next.
-TextSpan UnitAround(const TextBreaks& breaks, std::size_t at, std::uint8_t edge);
+// The word or sentence that holds `at`: from the last `edge` at or before it
+// to the next.
+TextSpan WordOrSentenceAround(const TextBreaks& breaks, std::size_t at, std::uint8_t edge);
 
 }  // namespace zprava

@@ -61,7 +61,7 @@ def dialog_contents(window):
     return contents
 
 
-def notice_view(window):
+def long_view(window):
     """The scrolled view that holds a long notice."""
     import pyatspi
     for node in descendants(window):
@@ -71,7 +71,7 @@ def notice_view(window):
 
 
 def notice_text(window):
-    return notice_view(window).queryText()
+    return long_view(window).queryText()
 
 
 def ok_button(window):

@@ -11,7 +11,7 @@ import unittest
 
 import reach
 from accessible import (accessible_dialog, application, button_share, descendants, dialog_contents,
-                        notice_text, notice_view, ok_button)
+                        notice_text, long_view, ok_button)
 from desktop import KEYBOARD_QUIET, VirtualDesktop, WaylandDesktop, ensure_dbus_session
 from harness import (CAPTION, NOT_FOUND, NoticeFolder, base_environment, header_dates,
                      sanitized)
@@ -169,7 +169,7 @@ class DialogCases:
                              "30001, ")
             self.assertEqual(text.getText(count - 5, count), shown[-1][-5:])
             # Where the first characters are drawn, inside the view, and back again.
-            view = notice_view(dialog).queryComponent().getExtents(pyatspi.WINDOW_COORDS)
+            view = long_view(dialog).queryComponent().getExtents(pyatspi.WINDOW_COORDS)
             x, y, width, height = text.getCharacterExtents(1, pyatspi.WINDOW_COORDS)
             self.assertTrue(view.x < x < view.x + view.width and view.y < y < view.y + view.height)
             self.assertGreater(width * height, 0)
@@ -290,7 +290,7 @@ class X11Dialog(DialogCases, unittest.TestCase):
             extra = {"GDK_DPI_SCALE": dpi_scale, "GDK_SCALE": str(scale)}
             with self.subTest(**extra), NoticeFolder("\r\n".join(paragraphs)) as folder:
                 process, dialog = self.launch(folder, "cs_CZ.UTF-8", **extra)
-                view = notice_view(dialog).queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+                view = long_view(dialog).queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
                 # Inside the view's focus line; its text starts after a margin of 6 pixels.
                 inset = 2 * scale
                 ours = reach.reaches(self.desktop.name, (view.x * scale + inset,
@@ -450,7 +450,7 @@ class X11Dialog(DialogCases, unittest.TestCase):
                 time.sleep(0.1)
             self.screenshot("long-view-wider")
             self.assertEqual((text.caretOffset, text.getSelection(0)), (caret, selection))
-            view = notice_view(dialog).queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+            view = long_view(dialog).queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
             caret_y = text.getCharacterExtents(caret, pyatspi.DESKTOP_COORDS)[1]
             self.assertTrue(view.y <= caret_y < view.y + view.height, (caret_y, view))
             self.assert_rows_drawn_whole(text, 20)

@@ -13,9 +13,9 @@
 #include <string>
 #include <utility>
 
+#include "gtk/drawn_long_view.h"
 #include "gtk/failing_allocation.h"
 #include "gtk/gtk_dialog.h"
-#include "gtk/notice_view.h"
 
 namespace zprava {
 namespace {
@@ -63,12 +63,12 @@ class VirtualDisplay {
 // failing, once the view is on screen.
 struct Case {
   const char* name;
-  void (*prepare)(NoticeView& view);
+  void (*prepare)(DrawnLongView& view);
   void (*act)(GtkWidget* area);
 };
 
-void Nothing(NoticeView&) {}
-void SelectAll(NoticeView& view) { view.SelectAll(); }
+void Nothing(DrawnLongView&) {}
+void SelectAll(DrawnLongView& view) { view.SelectAll(); }
 
 void Draw(GtkWidget* area) {
   cairo_surface_t* surface =
@@ -111,13 +111,13 @@ const Case kCases[] = {
     {"atk_text_call", Nothing, ReadAsScreenReader},
 };
 
-// The focused notice view of the dialog shown, once it has room for rows.
+// The focused long view of the dialog shown, once it has room for rows.
 GtkWidget* ShownArea() {
   GtkWidget* found = nullptr;
   GList* windows = gtk_window_list_toplevels();
   for (GList* window = windows; window != nullptr; window = window->next) {
     GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(window->data));
-    if (GTK_IS_DIALOG(window->data) && focus != nullptr && NoticeViewOf(focus) != nullptr &&
+    if (GTK_IS_DIALOG(window->data) && focus != nullptr && DrawnLongViewOf(focus) != nullptr &&
         gtk_widget_is_drawable(focus) && gtk_widget_get_allocated_height(focus) > 100) {
       found = focus;
     }
@@ -137,7 +137,7 @@ gboolean ActWhenShown(gpointer data) {
   auto* attempt = static_cast<Attempt*>(data);
   GtkWidget* area = ShownArea();
   if (area == nullptr) return G_SOURCE_CONTINUE;
-  attempt->what->prepare(*NoticeViewOf(area));
+  attempt->what->prepare(*DrawnLongViewOf(area));
   const int before = FailedAllocations();
   FailNextAllocation(true);
   attempt->what->act(area);

@@ -25,7 +25,7 @@ std::vector<bool> PangoBreaks(const std::string& utf8) {
 }
 
 std::vector<bool> RowBreaks(const std::string& utf8) {
-  const CharacterClasses classes = CharacterClassesOnScreen();
+  const CharacterClasses classes = GtkCharacterClasses();
   std::vector<bool> breaks;
   BreakClass before = BreakClass::kGlue;
   for (const char* at = utf8.data(); *at != '\0'; at = g_utf8_next_char(at)) {

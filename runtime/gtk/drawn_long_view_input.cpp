@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "gtk/notice_view.h"
+#include "gtk/drawn_long_view.h"
 
 namespace zprava {
 namespace {
@@ -42,7 +42,7 @@ std::optional<CaretMove> MoveOfKey(guint keyval, bool control) {
 
 // Arrows, Page Up/Down, Home and End move the caret as in any text view,
 // with Shift selecting, Ctrl moving by words or to the text's ends.
-bool NoticeView::MoveByKey(guint keyval, bool control, bool extend) {
+bool DrawnLongView::MoveByKey(guint keyval, bool control, bool extend) {
   const std::optional<CaretMove> move = MoveOfKey(keyval, control);
   if (!move) return false;
   Changed(state_.MoveByKey(*move, extend, [this](std::size_t at) { return BreaksAround(at); }));
@@ -54,8 +54,8 @@ bool NoticeView::MoveByKey(guint keyval, bool control, bool extend) {
 
 // Return and Escape are left to the dialog (Return never reaches the view),
 // Tab to focus.
-gboolean NoticeView::KeyPressed(GtkWidget*, GdkEventKey* event, gpointer data) {
-  auto* self = static_cast<NoticeView*>(data);
+gboolean DrawnLongView::KeyPressed(GtkWidget*, GdkEventKey* event, gpointer data) {
+  auto* self = static_cast<DrawnLongView*>(data);
   const bool control = (event->state & GDK_CONTROL_MASK) != 0;
   const bool shift = (event->state & GDK_SHIFT_MASK) != 0;
   const guint key = gdk_keyval_to_lower(event->keyval);
@@ -72,8 +72,8 @@ gboolean NoticeView::KeyPressed(GtkWidget*, GdkEventKey* event, gpointer data) {
 
 // A click places the caret, a double click selects a word and a triple
 // click a line, as in any text view.
-gboolean NoticeView::Pressed(GtkWidget* area, GdkEventButton* event, gpointer data) {
-  auto* self = static_cast<NoticeView*>(data);
+gboolean DrawnLongView::Pressed(GtkWidget* area, GdkEventButton* event, gpointer data) {
+  auto* self = static_cast<DrawnLongView*>(data);
   gtk_widget_grab_focus(area);
   if (gdk_event_triggers_context_menu(reinterpret_cast<GdkEvent*>(event))) {
     self->ShowMenu(reinterpret_cast<GdkEvent*>(event));
@@ -84,8 +84,8 @@ gboolean NoticeView::Pressed(GtkWidget* area, GdkEventButton* event, gpointer da
   if (event->type == GDK_BUTTON_PRESS) {
     self->MoveCaret(at, (event->state & GDK_SHIFT_MASK) != 0);
   } else if (event->type == GDK_2BUTTON_PRESS) {
-    const TextSpan word =
-        UnitAround(self->BreaksAround(at), at, TextBreaks::kWordStart | TextBreaks::kWordEnd);
+    const TextSpan word = WordOrSentenceAround(self->BreaksAround(at), at,
+                                               TextBreaks::kWordStart | TextBreaks::kWordEnd);
     self->Select(word.begin, word.end);
   } else if (event->type == GDK_3BUTTON_PRESS) {
     const TextSpan line = self->caret_rules_.LineAround(at);
@@ -94,8 +94,8 @@ gboolean NoticeView::Pressed(GtkWidget* area, GdkEventButton* event, gpointer da
   return TRUE;
 }
 
-gboolean NoticeView::Dragged(GtkWidget*, GdkEventMotion* event, gpointer data) {
-  auto* self = static_cast<NoticeView*>(data);
+gboolean DrawnLongView::Dragged(GtkWidget*, GdkEventMotion* event, gpointer data) {
+  auto* self = static_cast<DrawnLongView*>(data);
   const int height = gtk_widget_get_allocated_height(self->area_);
   if (event->y < 0) self->ScrollBy(-1);
   if (event->y > height) self->ScrollBy(1);
@@ -103,18 +103,18 @@ gboolean NoticeView::Dragged(GtkWidget*, GdkEventMotion* event, gpointer data) {
   return TRUE;
 }
 
-gboolean NoticeView::PopupMenuKey(GtkWidget*, gpointer data) {
-  static_cast<NoticeView*>(data)->ShowMenu(nullptr);
+gboolean DrawnLongView::PopupMenuKey(GtkWidget*, gpointer data) {
+  static_cast<DrawnLongView*>(data)->ShowMenu(nullptr);
   return TRUE;
 }
 
-gboolean NoticeView::FocusChanged(GtkWidget* area, GdkEventFocus*, gpointer) {
+gboolean DrawnLongView::FocusChanged(GtkWidget* area, GdkEventFocus*, gpointer) {
   gtk_widget_queue_draw(area);
   return FALSE;  // the toolkit's own handlers draw the focus too
 }
 
-gboolean NoticeView::Scrolled(GtkWidget*, GdkEventScroll* event, gpointer data) {
-  auto* self = static_cast<NoticeView*>(data);
+gboolean DrawnLongView::Scrolled(GtkWidget*, GdkEventScroll* event, gpointer data) {
+  auto* self = static_cast<DrawnLongView*>(data);
   constexpr double kWheelRows = 3;
   double dx = 0, dy = 0;
   if (event->direction == GDK_SCROLL_UP) {

@@ -1,34 +1,34 @@
 #include <algorithm>
 
-#include "gtk/notice_view.h"
+#include "gtk/drawn_long_view.h"
 #include "text/display_text.h"
 #include "text/unicode.h"
 
 namespace zprava {
 namespace {
 
-constexpr int kMargin = kNoticeViewMargin;
+constexpr int kMargin = kDrawnLongViewMargin;
 
 }  // namespace
 
-NoticeView::ShownRow NoticeView::ShowRow(std::size_t start) const {
-  ShownRow shown{rows_.RowAt(start), {}, {}};
-  const std::u16string_view row = shown.row.text;
-  shown.byte_at.reserve(row.size() + 1);
+DrawnLongView::DisplayRow DrawnLongView::DisplayRowOf(std::size_t start) const {
+  DisplayRow display{rows_.RowAt(start), {}, {}};
+  const std::u16string_view row = display.row.text;
+  display.byte_at.reserve(row.size() + 1);
   for (std::size_t at = 0; at < row.size();) {
     const std::size_t length = CodePointAt(row, at).length;
-    shown.byte_at.insert(shown.byte_at.end(), length, static_cast<int>(shown.utf8.size()));
-    shown.utf8 += ToDisplayUtf8(row.substr(at, length), DisplayTarget::kDialog);
+    display.byte_at.insert(display.byte_at.end(), length, static_cast<int>(display.utf8.size()));
+    display.utf8 += ToDisplayUtf8(row.substr(at, length), DisplayTarget::kDialog);
     at += length;
   }
-  shown.byte_at.push_back(static_cast<int>(shown.utf8.size()));
-  return shown;
+  display.byte_at.push_back(static_cast<int>(display.utf8.size()));
+  return display;
 }
 
 // The scroll range counts rows; it reaches as far as the last row at the
 // top, so that every row can be seen whatever heights wrapping gives them.
-void NoticeView::Allocated(GtkWidget* area, GdkRectangle* allocation, gpointer data) {
-  auto* self = static_cast<NoticeView*>(data);
+void DrawnLongView::Allocated(GtkWidget* area, GdkRectangle* allocation, gpointer data) {
+  auto* self = static_cast<DrawnLongView*>(data);
   const auto top = static_cast<double>(self->FitRows(allocation->width - 2 * kMargin));
   const GObjectPtr<PangoLayout> layout(gtk_widget_create_pango_layout(area, "Ag"));
   int line_height = 1;
@@ -42,7 +42,7 @@ void NoticeView::Allocated(GtkWidget* area, GdkRectangle* allocation, gpointer d
 
 // A layout wrapping at the area's width, for one row at a time: a row wider
 // than the view (wide characters) wraps within itself rather than being cut off.
-GObjectPtr<PangoLayout> NoticeView::NewRowLayout() const {
+GObjectPtr<PangoLayout> DrawnLongView::NewRowLayout() const {
   GObjectPtr<PangoLayout> layout(gtk_widget_create_pango_layout(area_, nullptr));
   const int width = gtk_widget_get_allocated_width(area_);
   pango_layout_set_width(layout.get(), std::max(1, width - 2 * kMargin) * PANGO_SCALE);
@@ -52,20 +52,21 @@ GObjectPtr<PangoLayout> NoticeView::NewRowLayout() const {
 
 // The selected part is drawn again over the row, clipped to the selection,
 // in the theme's selected colours; the caret where the row holds it.
-void NoticeView::DrawRow(cairo_t* cr, PangoLayout* layout, const ShownRow& shown, int y,
-                         bool holds_caret) const {
+void DrawnLongView::DrawRow(cairo_t* cr, PangoLayout* layout, const DisplayRow& display, int y,
+                            bool holds_caret) const {
   GtkStyleContext* style = gtk_widget_get_style_context(area_);
-  pango_layout_set_text(layout, shown.utf8.data(), static_cast<int>(shown.utf8.size()));
+  pango_layout_set_text(layout, display.utf8.data(), static_cast<int>(display.utf8.size()));
   gtk_render_layout(style, cr, kMargin, y, layout);
-  const std::size_t row_end = shown.row.start + shown.row.text.size();
-  const std::size_t from = std::max(SelectionStart(), shown.row.start);
+  const std::size_t row_end = display.row.start + display.row.text.size();
+  const std::size_t from = std::max(SelectionStart(), display.row.start);
   const std::size_t to = std::min(SelectionEnd(), row_end);
   if (from < to || (from == to && SelectionStart() <= row_end && SelectionEnd() > row_end)) {
-    int range[2] = {shown.byte_at[from - shown.row.start], shown.byte_at[to - shown.row.start]};
+    int range[2] = {display.byte_at[from - display.row.start],
+                    display.byte_at[to - display.row.start]};
     int width = 0, height = 0;
     pango_layout_get_pixel_size(layout, &width, &height);
     // A selected line end shows as a little room after the row's text.
-    const bool line_end_selected = SelectionEnd() > row_end && shown.row.next > row_end;
+    const bool line_end_selected = SelectionEnd() > row_end && display.row.next > row_end;
     cairo_region_t* region = gdk_pango_layout_get_clip_region(layout, kMargin, y, range, 1);
     if (line_end_selected) {
       const cairo_rectangle_int_t end{kMargin + width, y, kMargin, height};
@@ -86,13 +87,13 @@ void NoticeView::DrawRow(cairo_t* cr, PangoLayout* layout, const ShownRow& shown
   }
   if (holds_caret && gtk_widget_has_focus(area_)) {
     gtk_render_insertion_cursor(style, cr, kMargin, y, layout,
-                                shown.byte_at[state_.Selected().caret - shown.row.start],
+                                display.byte_at[state_.Selected().caret - display.row.start],
                                 PANGO_DIRECTION_LTR);
   }
 }
 
-gboolean NoticeView::Draw(GtkWidget* area, cairo_t* cr, gpointer data) {
-  auto* self = static_cast<NoticeView*>(data);
+gboolean DrawnLongView::Draw(GtkWidget* area, cairo_t* cr, gpointer data) {
+  auto* self = static_cast<DrawnLongView*>(data);
   GtkStyleContext* style = gtk_widget_get_style_context(area);
   const int width = gtk_widget_get_allocated_width(area);
   const int height = gtk_widget_get_allocated_height(area);
@@ -104,14 +105,14 @@ gboolean NoticeView::Draw(GtkWidget* area, cairo_t* cr, gpointer data) {
   int y = kMargin;
   for (std::size_t index = self->TopRow(), start = self->rows_.Start(index);
        index < self->rows_.Count() && y < height; ++index) {
-    const ShownRow shown = self->ShowRow(start);
-    self->DrawRow(cr, layout.get(), shown, y, index == caret_row);
+    const DisplayRow display = self->DisplayRowOf(start);
+    self->DrawRow(cr, layout.get(), display, y, index == caret_row);
     int row_height = 0;
     pango_layout_get_pixel_size(layout.get(), nullptr, &row_height);
     self->drawn_.push_back({start, y, row_height});
     y += row_height;
     if (y <= height - kMargin) ++rows_in_view;
-    start = shown.row.next;
+    start = display.row.next;
   }
   self->state_.SetRowsInView(rows_in_view);
   if (gtk_widget_has_visible_focus(area)) gtk_render_focus(style, cr, 0, 0, width, height);
@@ -119,12 +120,12 @@ gboolean NoticeView::Draw(GtkWidget* area, cairo_t* cr, gpointer data) {
 }
 
 // The first row of the last screenful: as many rows from the end as fit.
-std::size_t NoticeView::LastPageTop() const {
+std::size_t DrawnLongView::LastPageTop() const {
   const int height = gtk_widget_get_allocated_height(area_) - 2 * kMargin;
   const GObjectPtr<PangoLayout> layout = NewRowLayout();
   auto row_height = [&](std::size_t index) {
-    const std::string shown = ShowRow(rows_.Start(index)).utf8;
-    pango_layout_set_text(layout.get(), shown.data(), static_cast<int>(shown.size()));
+    const std::string display = DisplayRowOf(rows_.Start(index)).utf8;
+    pango_layout_set_text(layout.get(), display.data(), static_cast<int>(display.size()));
     int pixels = 0;
     pango_layout_get_pixel_size(layout.get(), nullptr, &pixels);
     return pixels;
@@ -137,7 +138,7 @@ std::size_t NoticeView::LastPageTop() const {
   return top;
 }
 
-std::size_t NoticeView::PositionAt(double x, double y, bool character_under) const {
+std::size_t DrawnLongView::PositionAt(double x, double y, bool character_under) const {
   if (drawn_.empty()) return state_.Selected().caret;
   if (y < drawn_.front().y) return drawn_.front().start;
   const DrawnRow* hit = &drawn_.back();
@@ -147,23 +148,24 @@ std::size_t NoticeView::PositionAt(double x, double y, bool character_under) con
       break;
     }
   }
-  const ShownRow shown = ShowRow(hit->start);
+  const DisplayRow display = DisplayRowOf(hit->start);
   const GObjectPtr<PangoLayout> layout = NewRowLayout();
-  pango_layout_set_text(layout.get(), shown.utf8.data(), static_cast<int>(shown.utf8.size()));
+  pango_layout_set_text(layout.get(), display.utf8.data(), static_cast<int>(display.utf8.size()));
   int index = 0, trailing = 0;
   pango_layout_xy_to_index(layout.get(), static_cast<int>((x - kMargin) * PANGO_SCALE),
                            static_cast<int>((y - hit->y) * PANGO_SCALE), &index, &trailing);
   // Past the middle of a cluster, Pango counts its characters in `trailing`.
   if (!character_under && trailing > 0) {
-    index = static_cast<int>(g_utf8_offset_to_pointer(shown.utf8.data() + index, trailing) -
-                             shown.utf8.data());
+    index = static_cast<int>(g_utf8_offset_to_pointer(display.utf8.data() + index, trailing) -
+                             display.utf8.data());
   }
   const auto unit = static_cast<std::size_t>(
-      std::lower_bound(shown.byte_at.begin(), shown.byte_at.end(), index) - shown.byte_at.begin());
-  return shown.row.start + std::min(unit, shown.row.text.size());
+      std::lower_bound(display.byte_at.begin(), display.byte_at.end(), index) -
+      display.byte_at.begin());
+  return display.row.start + std::min(unit, display.row.text.size());
 }
 
-NoticeView::CharacterPlace NoticeView::CharacterBox(std::size_t at) const {
+DrawnLongView::CharacterPlace DrawnLongView::CharacterBox(std::size_t at) const {
   const std::size_t index = rows_.IndexOf(at);
   CharacterPlace place{{0, 0, 0, 0}, 0};
   int y = 0;
@@ -178,12 +180,12 @@ NoticeView::CharacterPlace NoticeView::CharacterBox(std::size_t at) const {
     y = drawn_.empty() ? kMargin + static_cast<int>(index - first) * row_height_
                        : drawn_[index - first].y;
   }
-  const ShownRow shown = ShowRow(rows_.Start(index));
+  const DisplayRow display = DisplayRowOf(rows_.Start(index));
   const GObjectPtr<PangoLayout> layout = NewRowLayout();
-  pango_layout_set_text(layout.get(), shown.utf8.data(), static_cast<int>(shown.utf8.size()));
+  pango_layout_set_text(layout.get(), display.utf8.data(), static_cast<int>(display.utf8.size()));
   PangoRectangle pango_box;
-  const std::size_t column = std::min(at - shown.row.start, shown.row.text.size());
-  pango_layout_index_to_pos(layout.get(), shown.byte_at[column], &pango_box);
+  const std::size_t column = std::min(at - display.row.start, display.row.text.size());
+  pango_layout_index_to_pos(layout.get(), display.byte_at[column], &pango_box);
   pango_extents_to_pixels(&pango_box, nullptr);
   place.box = {kMargin + pango_box.x, y + pango_box.y, pango_box.width, pango_box.height};
   return place;

@@ -16,23 +16,24 @@
 
 namespace zprava {
 
-// A read-only view of a notice of any length and shape. It keeps the text as
+// The long view on GTK: a read-only view of a notice of any length and
+// shape, drawn a row at a time in a drawing area. It keeps the text as
 // it is, cut into rows as wide as the view in its own font in one linear
 // pass (cut again should its width or font change), and lays out only the
 // rows on screen, so no paragraph however long ever reaches the
 // layout engine whole. It takes focus, has a caret and a selection moved by
 // keys and mouse, copies with Ctrl+C or its context menu, and serves its
-// text to screen readers from the notice itself (see notice_view_accessible).
+// text to screen readers from the notice itself (see drawn_long_view_accessible).
 //
-// Its parts: notice_view.cpp holds the text and scrolling, and keeps the
+// Its parts: drawn_long_view.cpp holds the text and scrolling, and keeps the
 // selection and caret in a ViewState (long_view/view_state.h), which knows no
-// toolkit; notice_view_paint.cpp draws rows and finds what is where on
-// screen; notice_view_input.cpp takes keys and the mouse;
-// notice_view_clipboard.cpp copies, offers the selection and shows the
+// toolkit; drawn_long_view_paint.cpp draws rows and finds what is where on
+// screen; drawn_long_view_input.cpp takes keys and the mouse;
+// drawn_long_view_clipboard.cpp copies, offers the selection and shows the
 // context menu.
 //
 // Positions are code units of the notice text.
-class NoticeView {
+class DrawnLongView {
  public:
   // The framed view of `text` with its scroll bar, its text `text_width`
   // pixels wide and the frame `height` high, and in `area` the part that
@@ -52,7 +53,7 @@ class NoticeView {
   void SelectAll();
 
   // The display text (UTF-8) between two positions.
-  std::string ShownText(std::size_t from, std::size_t to) const;
+  std::string DisplayUtf8(std::size_t from, std::size_t to) const;
   // Words and sentences within reach of `at`, as the toolkit finds them in
   // the user's language.
   TextBreaks BreaksAround(std::size_t at) const;
@@ -74,12 +75,14 @@ class NoticeView {
   std::size_t PositionAt(double x, double y, bool character_under = false) const;
 
  private:
-  NoticeView(NoticeText text, int text_width);
-  NoticeView(const NoticeView&) = delete;  // its rows point into its own text
-  NoticeView& operator=(const NoticeView&) = delete;
+  DrawnLongView(NoticeText text, int text_width);
+  DrawnLongView(const DrawnLongView&) = delete;  // its rows point into its own text
+  DrawnLongView& operator=(const DrawnLongView&) = delete;
   GtkWidget* Build(int text_width, int height);
+  void ConnectSignals();
+  GtkWidget* Framed(int height);
 
-  // The text, the caret and scrolling (notice_view.cpp).
+  // The text, the caret and scrolling (drawn_long_view.cpp).
   void Changed(ViewState::Change change);
   std::size_t TopRow() const;
   void ScrollBy(double rows);
@@ -88,22 +91,22 @@ class NoticeView {
   // gives the top row that keeps the reader's line at the top.
   std::size_t FitRows(int text_width);
 
-  // Painting (notice_view_paint.cpp). A row's text as laid out, with the
+  // Painting (drawn_long_view_paint.cpp). A row's text as laid out, with the
   // byte each of its code units starts at.
-  struct ShownRow {
+  struct DisplayRow {
     DisplayRows::Row row;
     std::string utf8;
     std::vector<int> byte_at;  // one more than the row's units
   };
-  ShownRow ShowRow(std::size_t start) const;
+  DisplayRow DisplayRowOf(std::size_t start) const;
   GObjectPtr<PangoLayout> NewRowLayout() const;
-  void DrawRow(cairo_t* cr, PangoLayout* layout, const ShownRow& shown, int y,
+  void DrawRow(cairo_t* cr, PangoLayout* layout, const DisplayRow& display, int y,
                bool holds_caret) const;
   std::size_t LastPageTop() const;
   static gboolean Draw(GtkWidget* area, cairo_t* cr, gpointer data);
   static void Allocated(GtkWidget* area, GdkRectangle* allocation, gpointer data);
 
-  // Keys and the mouse (notice_view_input.cpp).
+  // Keys and the mouse (drawn_long_view_input.cpp).
   bool MoveByKey(guint keyval, bool control, bool extend);
   static gboolean KeyPressed(GtkWidget*, GdkEventKey* event, gpointer data);
   static gboolean Pressed(GtkWidget* area, GdkEventButton* event, gpointer data);
@@ -112,7 +115,7 @@ class NoticeView {
   static gboolean PopupMenuKey(GtkWidget*, gpointer data);
   static gboolean FocusChanged(GtkWidget* area, GdkEventFocus*, gpointer);
 
-  // The clipboard and the context menu (notice_view_clipboard.cpp).
+  // The clipboard and the context menu (drawn_long_view_clipboard.cpp).
   void ShowMenu(const GdkEvent* event);
   void Copy() const;
   void OfferPrimarySelection();
@@ -134,10 +137,10 @@ class NoticeView {
   int row_height_ = 1;           // of a row of one line, as allocated
 };
 
-// The view an area made by NoticeView::New shows, or nullptr.
-NoticeView* NoticeViewOf(GtkWidget* area);
+// The view an area made by DrawnLongView::New shows, or nullptr.
+DrawnLongView* DrawnLongViewOf(GtkWidget* area);
 
 // The space between the view's frame and its text, in pixels.
-inline constexpr int kNoticeViewMargin = 6;
+inline constexpr int kDrawnLongViewMargin = 6;
 
 }  // namespace zprava
