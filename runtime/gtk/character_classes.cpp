@@ -15,19 +15,19 @@ namespace {
 // Above every code point: the keys of blocks of square characters.
 constexpr char32_t kSquareBlock = 0x80000000;
 
-bool KeepsTogetherOnScreen(char32_t previous, char32_t next) {
+bool KeepsTogetherInGtk(char32_t previous, char32_t next) {
   constexpr char32_t kZeroWidthJoiner = 0x200D;
   const bool skin_tone = next >= 0x1F3FB && next <= 0x1F3FF;
   return g_unichar_ismark(next) || g_unichar_iszerowidth(next) || previous == kZeroWidthJoiner ||
          skin_tone;
 }
 
-int ColumnsOnScreen(char32_t c) {
+int ColumnsInGtk(char32_t c) {
   if (g_unichar_iszerowidth(c)) return 0;
   return g_unichar_iswide(c) ? 2 : 1;
 }
 
-BreakClass BreakClassOnScreen(char32_t c) {
+BreakClass BreakClassInGtk(char32_t c) {
   switch (g_unichar_break_type(c)) {
     case G_UNICODE_BREAK_SPACE:
       return BreakClass::kSpace;
@@ -76,7 +76,7 @@ BreakClass BreakClassOnScreen(char32_t c) {
 }  // namespace
 
 CharacterClasses GtkCharacterClasses() {
-  return {KeepsTogetherOnScreen, ColumnsOnScreen, BreakClassOnScreen};
+  return {KeepsTogetherInGtk, ColumnsInGtk, BreakClassInGtk};
 }
 
 void FontWidths::MeasureIn(PangoContext* context) {
@@ -108,9 +108,9 @@ int FontWidths::WidthOf(char32_t c) const {
 // As the view shows it (U+FFFD for what it cannot), with the widths the
 // layout gives it: a mark or joiner none of its own.
 int FontWidths::Measure(char32_t c) const {
-  if (ColumnsOnScreen(c) == 0) return 0;
+  if (ColumnsInGtk(c) == 0) return 0;
   std::string shown;
-  AppendUtf8(ShownCodePoint(c, DisplayTarget::kDialog), shown);
+  AppendUtf8(DisplayCodePoint(c, DisplayTarget::kDialog), shown);
   pango_layout_set_text(layout_.get(), shown.data(), static_cast<int>(shown.size()));
   int width = 0;
   pango_layout_get_size(layout_.get(), &width, nullptr);
