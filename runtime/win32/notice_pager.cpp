@@ -3,11 +3,13 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <utility>
 
 #include "system/failure.h"
 #include "text/display_text.h"
+#include "win32/control_rows.h"
 #include "win32/guarded_callback.h"
 #include "windows/windows_text.h"
 
@@ -15,24 +17,53 @@ namespace zprava {
 namespace {
 
 // The edit control lays out every line of its text whenever it is given
-// text, and wrapping makes that much slower still (figures in
-// bench/README.md): a notice of more than a few pages is shown unwrapped,
-// and the control is given a text window of at most about this many code
-// units, which it lays out quickly enough to move on at a key press.
-constexpr std::size_t kMostWrappedUnits = std::size_t{1} << 15;
+// text, so it holds a text window of the notice at a time, of about this
+// many code units, which it lays out quickly enough to move on at a key
+// press (figures in bench/README.md).
 constexpr std::size_t kHeldUnits = std::size_t{1} << 18;
 
 bool ControlDown() { return GetKeyState(VK_CONTROL) < 0; }
+
+// The clipboard, open for as long as it lives.
+class OpenedClipboard {
+ public:
+  explicit OpenedClipboard(HWND owner) : open_(OpenClipboard(owner) != 0) {}
+  OpenedClipboard(const OpenedClipboard&) = delete;
+  OpenedClipboard& operator=(const OpenedClipboard&) = delete;
+  ~OpenedClipboard() {
+    if (open_) CloseClipboard();
+  }
+  bool open() const { return open_; }
+
+ private:
+  bool open_;
+};
+
+// `text` as the clipboard's text; nothing where the clipboard is busy, as
+// with the edit control's own copy.
+void PutOnClipboard(HWND owner, const std::u16string& text) {
+  const OpenedClipboard clipboard(owner);
+  if (!clipboard.open() || !EmptyClipboard()) return;
+  const std::size_t bytes = (text.size() + 1) * sizeof(char16_t);
+  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
+  if (!memory) throw RuntimeFailure(FailureNumber::kOutOfMemory);
+  if (void* locked = GlobalLock(memory)) {
+    std::memcpy(locked, text.c_str(), bytes);
+    GlobalUnlock(memory);
+    if (SetClipboardData(CF_UNICODETEXT, memory)) return;  // the clipboard owns it now
+  }
+  GlobalFree(memory);
+}
 
 }  // namespace
 
 NoticePager::NoticePager(NoticeText notice, std::exception_ptr& failure)
     : notice_(std::move(notice)), failure_(failure) {}
 
-DWORD NoticePager::EditStyle() const {
-  // Read-only, so that Enter goes to OK.
-  const DWORD wrapping = notice_.size() <= kMostWrappedUnits ? 0 : WS_HSCROLL | ES_AUTOHSCROLL;
-  return WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | wrapping;
+DWORD NoticePager::EditStyle() {
+  // Read-only, so that Enter goes to OK; without ES_AUTOHSCROLL, so that a
+  // row the control finds wider than itself is wrapped, never scrolled.
+  return WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL;
 }
 
 void NoticePager::Attach(HWND body) {
@@ -40,8 +71,7 @@ void NoticePager::Attach(HWND body) {
   SendMessageW(body_, EM_SETLIMITTEXT, 0, 0);
   held_ = TextWindowFrom(notice_, 0, kHeldUnits);
   SetHeldText();
-  if (held_.end - held_.begin < notice_.size() &&
-      !SetWindowSubclass(body_, BodyProcedure, 0, reinterpret_cast<DWORD_PTR>(this))) {
+  if (!SetWindowSubclass(body_, BodyProcedure, 0, reinterpret_cast<DWORD_PTR>(this))) {
     throw RuntimeFailure(FailureNumber::kInternal);
   }
   // Posted, so that they come after the dialog manager has shown the dialog.
@@ -54,20 +84,31 @@ std::u16string_view NoticePager::HeldText() const {
 }
 
 void NoticePager::SetHeldText() {
-  const std::u16string text = ToDisplayUtf16(HeldText(), DisplayTarget::kDialog);
-  if (!SetWindowTextW(body_, AsWide(text))) throw RuntimeFailure(FailureNumber::kOutOfMemory);
+  SoftRows rows = RowsForControl(body_, ToDisplayUtf16(HeldText(), DisplayTarget::kDialog));
+  cuts_ = std::move(rows.cuts);
+  if (!SetWindowTextW(body_, AsWide(rows.text))) throw RuntimeFailure(FailureNumber::kOutOfMemory);
 }
 
 // Between the control's character positions and the notice's: the control
-// holds display text, where every line end is a CR LF.
+// holds display text, where every line end is a CR LF, cut into rows by
+// soft line ends.
 std::size_t NoticePager::UnitOfControlUnit(LRESULT control_unit) const {
-  return held_.begin + UnitOfDisplayUnit(HeldText(), static_cast<std::size_t>(
-                                                         std::max<LRESULT>(control_unit, 0)));
+  const auto in_control = static_cast<std::size_t>(std::max<LRESULT>(control_unit, 0));
+  return held_.begin + UnitOfDisplayUnit(HeldText(), DisplayUnitOfControlUnit(cuts_, in_control));
 }
 
 WPARAM NoticePager::ControlUnitOfUnit(std::size_t unit) const {
   const std::size_t in_held = std::clamp(unit, held_.begin, held_.end) - held_.begin;
-  return static_cast<WPARAM>(DisplayUnitOfUnit(HeldText(), in_held));
+  return static_cast<WPARAM>(
+      ControlUnitOfDisplayUnit(cuts_, DisplayUnitOfUnit(HeldText(), in_held)));
+}
+
+TextSpan NoticePager::Selection() const {
+  DWORD start = 0;
+  DWORD end = 0;
+  SendMessageW(body_, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  return {UnitOfControlUnit(static_cast<LRESULT>(start)),
+          UnitOfControlUnit(static_cast<LRESULT>(end))};
 }
 
 LRESULT NoticePager::Caret() const {
@@ -142,19 +183,35 @@ WindowMove NoticePager::MoveForScrollBar(WORD request) const {
   }
 }
 
-// Gives the control another text window, keeping the caret and the first
-// visible line at the same places in the notice where the new window holds
-// them.
+// Gives the control another text window, or the same one cut anew, keeping
+// the caret and the first visible line at the same places in the notice
+// where the new window holds them, and the selection where it holds its
+// start.
 void NoticePager::Hold(TextSpan window) {
+  const TextSpan selection = Selection();
   const std::size_t caret = UnitOfControlUnit(Caret());
   const std::size_t first_visible = FirstVisibleUnit();
   held_ = window;
   SetHeldText();
   const WPARAM caret_unit = ControlUnitOfUnit(caret);
-  SendMessageW(body_, EM_SETSEL, caret_unit, static_cast<LPARAM>(caret_unit));
+  const std::size_t anchor = selection.begin;
+  const WPARAM anchor_unit =
+      held_.begin <= anchor && anchor <= held_.end ? ControlUnitOfUnit(anchor) : caret_unit;
+  SendMessageW(body_, EM_SETSEL, anchor_unit, static_cast<LPARAM>(caret_unit));
   const LRESULT first_line =
       SendMessageW(body_, EM_LINEFROMCHAR, ControlUnitOfUnit(first_visible), 0);
   SendMessageW(body_, EM_LINESCROLL, 0, first_line - FirstVisibleLine());
+}
+
+void NoticePager::Relayout() {
+  if (body_) Hold(held_);
+}
+
+void NoticePager::Copy() const {
+  const TextSpan selection = Selection();
+  const std::u16string_view selected =
+      std::u16string_view(notice_).substr(selection.begin, selection.end - selection.begin);
+  PutOnClipboard(body_, ToDisplayUtf16(selected, DisplayTarget::kDialog));
 }
 
 void NoticePager::Move(WindowMove move, Keep keep) {
@@ -170,6 +227,10 @@ void NoticePager::Move(WindowMove move, Keep keep) {
 LRESULT NoticePager::Follow(UINT message, WPARAM wparam, LPARAM lparam) {
   const HWND dialog = GetParent(body_);
   switch (message) {
+    case WM_COPY:
+      // The notice's text, without the soft line ends between its rows.
+      RunGuarded(dialog, failure_, [&] { Copy(); });
+      return 0;
     case WM_KEYDOWN:
       RunGuarded(dialog, failure_, [&] { Move(MoveForKey(wparam), Keep::kCaret); });
       break;

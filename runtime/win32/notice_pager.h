@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <exception>
 #include <string_view>
+#include <vector>
 
 #include "text/text.h"
 #include "text/text_window.h"
@@ -13,7 +14,8 @@ namespace zprava {
 
 // A notice of any length in a read-only edit control. The control lays out
 // all of its text at once, so it holds one text window of the notice at a
-// time, converted for display when given, and the window moves on or back
+// time, converted for display and cut into rows as wide as the control when
+// given, and the window moves on or back
 // as the user goes past its ends by key, wheel or scroll bar, and to the
 // notice's end or start on Ctrl+End and Ctrl+Home.
 class NoticePager {
@@ -25,15 +27,18 @@ class NoticePager {
   NoticePager(const NoticePager&) = delete;
   NoticePager& operator=(const NoticePager&) = delete;
 
-  // The edit control's styles of its own for this notice: wrapped at the
-  // control's width where that is quick enough, scrolled sideways otherwise.
-  DWORD EditStyle() const;
+  // The edit control's styles of its own: its text wraps at its width.
+  static DWORD EditStyle();
 
   // Gives the edit control `body` the notice's first text window, shown
   // from the top, and moves the window as the user asks where the notice is
   // longer than one. Called once the control has its font and size, so that
   // its lines are laid out once. Throws RuntimeFailure.
   void Attach(HWND body);
+
+  // Cuts the text held into rows again, after the control's width or font
+  // has changed. Throws RuntimeFailure.
+  void Relayout();
 
  private:
   // What stays in place when the window moves on or back: the caret for
@@ -44,6 +49,7 @@ class NoticePager {
   // The control counts display units of the held window.
   std::size_t UnitOfControlUnit(LRESULT control_unit) const;
   WPARAM ControlUnitOfUnit(std::size_t unit) const;
+  TextSpan Selection() const;  // of the notice, from the control's start to its caret
   LRESULT Caret() const;
   LRESULT FirstVisibleLine() const;
   std::size_t FirstVisibleUnit() const;
@@ -55,6 +61,7 @@ class NoticePager {
   void SetHeldText();
   void Hold(TextSpan window);
   void Move(WindowMove move, Keep keep);
+  void Copy() const;
   LRESULT Follow(UINT message, WPARAM wparam, LPARAM lparam);
 
   static LRESULT CALLBACK BodyProcedure(HWND body, UINT message, WPARAM wparam, LPARAM lparam,
@@ -62,6 +69,9 @@ class NoticePager {
 
   NoticeText notice_;  // whole, as read
   TextSpan held_{};    // the text window the control holds
+  // Where the control's text has soft line ends, in display units of the
+  // text window.
+  std::vector<std::size_t> cuts_;
   HWND body_ = nullptr;
   std::exception_ptr& failure_;
 };

@@ -2,6 +2,7 @@
 long notices, their text and place on screen, the ways of dismissing them, the exit status."""
 
 import os
+import re
 import subprocess
 import sys
 import time
@@ -116,6 +117,30 @@ class WindowsMessageBox(unittest.TestCase):
             self.assertTrue(body == "\r\n".join(lines), body[:200] + " … " + body[-200:])
             self.assertOnScreen("window", "first line", "ok")
             self.desktop.screenshot(os.path.join(SCREENSHOTS, "windows-long-notice.png"))
+            self.dismiss(process, window, 0)
+
+    def test_long_lines_wrap_at_words(self):
+        # 40,000 characters in twenty lines: the control wraps no line of it
+        # itself, it is given rows.
+        words = "Příliš žluťoučký kůň úpěl ďábelské ódy".split()
+        line = " ".join(words[i % len(words)] for i in range(300))
+        lines = [f"{n} {line}" for n in range(20)]
+        lines[-1] += " x" * ((40_000 - len("\r\n".join(lines))) // 2)
+        with NoticeFolder("\r\n".join(lines)) as folder:
+            process, window, text = self.show(folder)
+            body = text.split("\r\n", 1)[1]
+            self.assertEqual(self.bounds["body scrolls sideways"], [0])
+            self.assertGreater(self.bounds["body lines"][0], 10 * len(lines))
+            # Soft line ends (CR CR LF) between rows, each row ended at a word.
+            self.assertEqual(body.replace("\r\r\n", ""), "\r\n".join(lines))
+            rows = [shown.split("\r\r\n") for shown in re.split(r"(?<!\r)\r\n", body)]
+            self.assertEqual(sum(map(len, rows)), self.bounds["body lines"][0])
+            # Every row but a line's last ends at a word and is nearly as full
+            # as the widest.
+            widest = max(len(row) for line_rows in rows for row in line_rows)
+            for row in (row for line_rows in rows for row in line_rows[:-1]):
+                self.assertTrue(row.endswith(" ") and len(row) > 0.8 * widest, row)
+            self.desktop.screenshot(os.path.join(SCREENSHOTS, "windows-long-lines.png"))
             self.dismiss(process, window, 0)
 
     def test_huge_notice_is_read_to_its_end_and_back(self):
