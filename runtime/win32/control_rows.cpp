@@ -45,8 +45,7 @@ std::vector<MeasuredUnit> MeasureByFont(HDC dc, std::u16string_view stretch) {
   for (std::size_t at = 0; at < stretch.size(); ++at) {
     units[at].right = rights[at];
     units[at].starts_cluster = !IsLowSurrogateUnit(stretch[at]);
-    units[at].blank = IsBlank(stretch[at]);
-    units[at].may_start_row = at > 0 && IsBlank(stretch[at - 1]) && !units[at].blank;
+    units[at].may_start_row = at > 0 && IsBlank(stretch[at - 1]) && !IsBlank(stretch[at]);
   }
   return units;
 }
@@ -71,8 +70,7 @@ std::vector<MeasuredUnit> MeasureByScript(HDC dc, int tab_scale, std::u16string_
   int right = 0;
   for (std::size_t at = 0; at < stretch.size(); ++at) {
     right += widths[at];
-    units[at] = {right, attributes[at].fSoftBreak != 0, attributes[at].fCharStop != 0,
-                 attributes[at].fWhiteSpace != 0};
+    units[at] = {right, attributes[at].fSoftBreak != 0, attributes[at].fCharStop != 0};
   }
   return units;
 }

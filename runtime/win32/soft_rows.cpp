@@ -7,14 +7,9 @@ namespace {
 
 constexpr std::u16string_view kSoftLineEnd = u"\r\r\n";
 
-// Where the row that starts a stretch ends: after the blanks that follow
-// what fits where a row may start after them, else the last place a row may
-// start within the width, else the last cluster that fits, else the first
-// cluster.
+// Where the row that starts a stretch ends: the last place a row may start
+// within the width, else the last cluster that fits, else the first cluster.
 std::size_t RowLength(const std::vector<MeasuredUnit>& units, std::size_t fitting) {
-  std::size_t hung = fitting;
-  while (hung < units.size() && units[hung].blank) ++hung;
-  if (hung > fitting && hung < units.size() && units[hung].may_start_row) return hung;
   for (std::size_t at = fitting; at > 0; --at) {
     if (at < units.size() && units[at].may_start_row) return at;
   }

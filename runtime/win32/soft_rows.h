@@ -14,7 +14,6 @@ struct MeasuredUnit {
   int right = 0;                // the pen's place after the unit, in pixels
   bool may_start_row = false;   // the line-breaking rules allow a row to start here
   bool starts_cluster = false;  // a caret may stand before it
-  bool blank = false;           // white space, which may hang past a row's end
 };
 
 // Measures a stretch of a line, one entry per code unit.
@@ -28,9 +27,10 @@ struct SoftRows {
   std::vector<std::size_t> cuts;
 };
 
-// Cuts each line of `display` into rows no wider than `width` pixels but for
-// the blanks they end with, each at the last place the rules allow within
-// the width, or after the last
+// Cuts each line of `display` into rows no wider than `width` pixels, the
+// blanks they end with included (the control wraps a row whose blanks pass
+// its edge once more), each at the last place the rules allow within the
+// width, or after the last
 // cluster that fits where a word is wider than the row, or after the first
 // cluster where even that is too wide. A row holds at most
 // `most_row_units`, so that marks piled on one letter never make a row long

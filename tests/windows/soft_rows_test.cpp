@@ -17,7 +17,7 @@ std::vector<MeasuredUnit> Proportional(std::u16string_view stretch) {
     const char16_t c = stretch[at];
     const bool joins = c == u'\u0301' || (c >= 0xDC00 && c <= 0xDFFF);
     right += c == u'i' ? 2 : c == u'm' ? 8 : c == u' ' ? 3 : joins ? 0 : 5;
-    units.push_back({right, at > 0 && stretch[at - 1] == u' ' && c != u' ', !joins, c == u' '});
+    units.push_back({right, at > 0 && stretch[at - 1] == u' ' && c != u' ', !joins});
   }
   return units;
 }
@@ -43,7 +43,7 @@ TEST(CutIntoRows, CutsAtTheLastBreakWithinTheWidth) {
   const Case cases[] = {
       {"fits", u"ab cd", 100, u"ab cd"},
       {"break exactly at the edge", u"aaaa bbbb", 23, u"aaaa |bbbb"},
-      {"blanks hang past the edge", u"aaaa  bbbb cc", 22, u"aaaa  |bbbb |cc"},
+      {"a word whose blank passes the edge goes down", u"aa bbb cc", 30, u"aa |bbb cc"},
       {"proportional widths", u"iiii iiii mm mm", 36, u"iiii iiii |mm mm"},
       {"word wider than the row", u"aaaaaaaaaa", 22, u"aaaa|aaaa|aa"},
       {"a letter wider than the row", u"mm", 5, u"m|m"},
