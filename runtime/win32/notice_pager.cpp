@@ -9,6 +9,8 @@
 
 #include "system/failure.h"
 #include "text/display_text.h"
+#include "text/line_end.h"
+#include "text/unicode.h"
 #include "win32/control_rows.h"
 #include "win32/guarded_callback.h"
 #include "windows/windows_text.h"
@@ -18,9 +20,16 @@ namespace {
 
 // The edit control lays out every line of its text whenever it is given
 // text, so it holds a text window of the notice at a time, of about this
-// many code units, which it lays out quickly enough to move on at a key
-// press (figures in bench/README.md).
+// many code units. It is given the part around the place shown first, and
+// the rest a piece at a time while the user has nothing for it to do,
+// small enough that a key waits for at most one (figures in
+// bench/README.md).
 constexpr std::size_t kHeldUnits = std::size_t{1} << 18;
+constexpr std::size_t kFirstPartUnits = std::size_t{1} << 13;
+constexpr std::size_t kPieceUnits = std::size_t{1} << 12;
+constexpr UINT_PTR kGrowTimer = 0x7A70;
+
+constexpr std::u16string_view kSoftLineEnd = u"\r\r\n";
 
 bool ControlDown() { return GetKeyState(VK_CONTROL) < 0; }
 
@@ -69,8 +78,7 @@ DWORD NoticePager::EditStyle() {
 void NoticePager::Attach(HWND body) {
   body_ = body;
   SendMessageW(body_, EM_SETLIMITTEXT, 0, 0);
-  held_ = TextWindowFrom(notice_, 0, kHeldUnits);
-  SetHeldText();
+  Show(TextWindowFrom(notice_, 0, kHeldUnits), 0);
   if (!SetWindowSubclass(body_, BodyProcedure, 0, reinterpret_cast<DWORD_PTR>(this))) {
     throw RuntimeFailure(FailureNumber::kInternal);
   }
@@ -83,10 +91,107 @@ std::u16string_view NoticePager::HeldText() const {
   return std::u16string_view(notice_).substr(held_.begin, held_.end - held_.begin);
 }
 
-void NoticePager::SetHeldText() {
-  SoftRows rows = RowsForControl(body_, ToDisplayUtf16(HeldText(), DisplayTarget::kDialog));
-  cuts_ = std::move(rows.cuts);
-  if (!SetWindowTextW(body_, AsWide(rows.text))) throw RuntimeFailure(FailureNumber::kOutOfMemory);
+// Where a piece from `begin` of at most `units` ends, keeping CR LF and
+// surrogate pairs whole.
+std::size_t NoticePager::PieceEnd(std::size_t begin, std::size_t limit, std::size_t units) const {
+  std::size_t end = std::min(begin + units, limit);
+  if (end < limit && LineEndLength(std::u16string_view(notice_), end - 1) == 2) ++end;
+  if (end < limit && IsHighSurrogate(notice_[end - 1]) && IsLowSurrogate(notice_[end])) ++end;
+  return end;
+}
+
+// `span` in rows, ended where `at_row` asks at the last line end or row
+// start in it, so that the piece after it is cut as though cut with it.
+NoticePager::Piece NoticePager::CutPiece(TextSpan span, bool at_row) const {
+  const std::u16string_view text =
+      std::u16string_view(notice_).substr(span.begin, span.end - span.begin);
+  const std::u16string display = ToDisplayUtf16(text, DisplayTarget::kDialog);
+  Piece piece{RowsForControl(body_, display), span.end, display.size()};
+  if (!at_row) return piece;
+  const std::size_t line_end = display.rfind(u"\r\n");
+  const std::size_t after_line = line_end == std::u16string::npos ? 0 : line_end + 2;
+  const std::size_t last_cut = piece.rows.cuts.empty() ? 0 : piece.rows.cuts.back();
+  const std::size_t boundary = std::max(after_line, last_cut);
+  if (boundary == 0 || boundary == display.size()) return piece;
+  piece.rows.text.resize(ControlUnitOfDisplayUnit(piece.rows.cuts, boundary));
+  piece.end = span.begin + UnitOfDisplayUnit(text, boundary);
+  piece.display_units = boundary;
+  return piece;
+}
+
+// Gives the control the part of `window` around `focus`, and the rest
+// later, a piece at a time.
+void NoticePager::Show(TextSpan window, std::size_t focus) {
+  target_ = window;
+  const std::size_t from = focus - std::min(focus - window.begin, kFirstPartUnits / 2);
+  TextSpan part = TextWindowFrom(notice_, from, kFirstPartUnits);
+  part = {std::max(part.begin, window.begin), std::min(part.end, window.end)};
+  Piece piece = CutPiece(part, part.end < window.end);
+  held_ = {part.begin, piece.end};
+  held_display_units_ = piece.display_units;
+  cuts_ = std::move(piece.rows.cuts);
+  if (!SetWindowTextW(body_, AsWide(piece.rows.text))) {
+    throw RuntimeFailure(FailureNumber::kOutOfMemory);
+  }
+  if (held_ != target_ && !SetTimer(body_, kGrowTimer, 0, nullptr)) {
+    throw RuntimeFailure(FailureNumber::kInternal);
+  }
+}
+
+// One more piece of the window given, after the part held or before it.
+void NoticePager::Grow() {
+  if (held_.end < target_.end) {
+    GrowOn();
+  } else if (held_.begin > target_.begin) {
+    GrowBack();
+  }
+  if (held_ == target_) KillTimer(body_, kGrowTimer);
+}
+
+void NoticePager::GrowOn() {
+  const TextSpan span{held_.end, PieceEnd(held_.end, target_.end, kPieceUnits)};
+  const Piece piece = CutPiece(span, span.end < target_.end);
+  for (std::size_t cut : piece.rows.cuts) cuts_.push_back(held_display_units_ + cut);
+  Insert(static_cast<WPARAM>(SendMessageW(body_, WM_GETTEXTLENGTH, 0, 0)), piece.rows.text);
+  held_.end = piece.end;
+  held_display_units_ += piece.display_units;
+}
+
+void NoticePager::GrowBack() {
+  const std::size_t from = held_.begin - std::min(held_.begin - target_.begin, kPieceUnits);
+  const TextSpan span{std::max(TextWindowFrom(notice_, from, kPieceUnits).begin, target_.begin),
+                      held_.begin};
+  Piece piece = CutPiece(span, false);
+  // A line cut between the piece and the part held ends a row there.
+  if (!IsLineEndUnit(notice_[held_.begin - 1])) {
+    piece.rows.text.append(kSoftLineEnd);
+    piece.rows.cuts.push_back(piece.display_units);
+  }
+  for (std::size_t cut : cuts_) piece.rows.cuts.push_back(cut + piece.display_units);
+  Insert(0, piece.rows.text);
+  cuts_ = std::move(piece.rows.cuts);
+  held_.begin = span.begin;
+  held_display_units_ += piece.display_units;
+}
+
+// Puts `text` into the control at `at`, leaving the view, the caret and the
+// selection on the same text.
+void NoticePager::Insert(WPARAM at, const std::u16string& text) {
+  DWORD start = 0;
+  DWORD end = 0;
+  SendMessageW(body_, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  const LRESULT first_line = FirstVisibleLine();
+  const LRESULT lines_before = SendMessageW(body_, EM_GETLINECOUNT, 0, 0);
+  SendMessageW(body_, WM_SETREDRAW, FALSE, 0);
+  SendMessageW(body_, EM_SETSEL, at, static_cast<LPARAM>(at));
+  SendMessageW(body_, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(AsWide(text)));
+  const bool before = at == 0;
+  const DWORD shift = before ? static_cast<DWORD>(text.size()) : 0;
+  const LRESULT line_shift = before ? SendMessageW(body_, EM_GETLINECOUNT, 0, 0) - lines_before : 0;
+  SendMessageW(body_, EM_SETSEL, start + shift, static_cast<LPARAM>(end + shift));
+  SendMessageW(body_, EM_LINESCROLL, 0, first_line + line_shift - FirstVisibleLine());
+  SendMessageW(body_, WM_SETREDRAW, TRUE, 0);
+  InvalidateRect(body_, nullptr, TRUE);
 }
 
 // Between the control's character positions and the notice's: the control
@@ -183,16 +288,16 @@ WindowMove NoticePager::MoveForScrollBar(WORD request) const {
   }
 }
 
-// Gives the control another text window, or the same one cut anew, keeping
+// Gives the control another text window, or the same one cut anew, first
+// around `focus`, keeping
 // the caret and the first visible line at the same places in the notice
 // where the new window holds them, and the selection where it holds its
 // start.
-void NoticePager::Hold(TextSpan window) {
+void NoticePager::Hold(TextSpan window, std::size_t focus) {
   const TextSpan selection = Selection();
   const std::size_t caret = UnitOfControlUnit(Caret());
   const std::size_t first_visible = FirstVisibleUnit();
-  held_ = window;
-  SetHeldText();
+  Show(window, focus);
   const WPARAM caret_unit = ControlUnitOfUnit(caret);
   const std::size_t anchor = selection.begin;
   const WPARAM anchor_unit =
@@ -204,7 +309,7 @@ void NoticePager::Hold(TextSpan window) {
 }
 
 void NoticePager::Relayout() {
-  if (body_) Hold(held_);
+  if (body_) Hold(target_, FirstVisibleUnit());
 }
 
 void NoticePager::Copy() const {
@@ -216,9 +321,16 @@ void NoticePager::Copy() const {
 
 void NoticePager::Move(WindowMove move, Keep keep) {
   if (move == WindowMove::kNone) return;
+  // Within the window still being given, the piece next to the part held.
+  if (move == WindowMove::kOn && held_.end < target_.end) return GrowOn();
+  if (move == WindowMove::kBack && held_.begin > target_.begin) return GrowBack();
   const std::size_t kept = keep == Keep::kCaret ? UnitOfControlUnit(Caret()) : FirstVisibleUnit();
   const TextSpan next = WindowAfterMove(notice_, held_, move, kept, kHeldUnits);
-  if (next != held_) Hold(next);
+  if (next == held_) return;
+  const std::size_t focus = move == WindowMove::kToEnd     ? next.end
+                            : move == WindowMove::kToStart ? next.begin
+                                                           : std::clamp(kept, next.begin, next.end);
+  Hold(next, focus);
 }
 
 // Moves the window before the control acts on a key, wheel turn or scroll
@@ -227,6 +339,10 @@ void NoticePager::Move(WindowMove move, Keep keep) {
 LRESULT NoticePager::Follow(UINT message, WPARAM wparam, LPARAM lparam) {
   const HWND dialog = GetParent(body_);
   switch (message) {
+    case WM_TIMER:
+      if (wparam != kGrowTimer) break;
+      RunGuarded(dialog, failure_, [&] { Grow(); });
+      return 0;
     case WM_COPY:
       // The notice's text, without the soft line ends between its rows.
       RunGuarded(dialog, failure_, [&] { Copy(); });

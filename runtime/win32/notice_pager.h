@@ -9,6 +9,7 @@
 
 #include "text/text.h"
 #include "text/text_window.h"
+#include "win32/soft_rows.h"
 
 namespace zprava {
 
@@ -58,8 +59,20 @@ class NoticePager {
   WindowMove MoveForKey(WPARAM key) const;
   WindowMove MoveForScroll(bool down) const;
   WindowMove MoveForScrollBar(WORD request) const;
-  void SetHeldText();
-  void Hold(TextSpan window);
+  // Rows of a span of the notice, for the control.
+  struct Piece {
+    SoftRows rows;
+    std::size_t end;            // in the notice, where the rows end
+    std::size_t display_units;  // of display text in the rows
+  };
+  std::size_t PieceEnd(std::size_t begin, std::size_t limit, std::size_t units) const;
+  Piece CutPiece(TextSpan span, bool at_row) const;
+  void Show(TextSpan window, std::size_t focus);
+  void Grow();
+  void GrowOn();
+  void GrowBack();
+  void Insert(WPARAM at, const std::u16string& text);
+  void Hold(TextSpan window, std::size_t focus);
   void Move(WindowMove move, Keep keep);
   void Copy() const;
   LRESULT Follow(UINT message, WPARAM wparam, LPARAM lparam);
@@ -68,7 +81,9 @@ class NoticePager {
                                         UINT_PTR id, DWORD_PTR data);
 
   NoticeText notice_;  // whole, as read
-  TextSpan held_{};    // the text window the control holds
+  TextSpan target_{};  // the text window the control is to hold
+  TextSpan held_{};    // the part of it the control holds so far
+  std::size_t held_display_units_ = 0;
   // Where the control's text has soft line ends, in display units of the
   // text window.
   std::vector<std::size_t> cuts_;

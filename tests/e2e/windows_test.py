@@ -67,6 +67,11 @@ class WindowsMessageBox(unittest.TestCase):
     def body_after(self, window, key, holds):
         """The body once `key`, pressed in it, has made it hold what `holds` accepts."""
         self.desktop.press(window, key)
+        return self.body_holding(holds)
+
+    def body_holding(self, holds):
+        """The body once it holds what `holds` accepts: the dialog gives its control the
+        text around the place shown first, and the rest in pieces."""
         deadline = time.monotonic() + 20
         while True:
             body = self.dialog_text().split("\r\n", 1)[1]
@@ -112,8 +117,9 @@ class WindowsMessageBox(unittest.TestCase):
         lines = [f"Řádek {n}: Příliš žluťoučký kůň úpěl ďábelské ódy" for n in range(1, 5001)]
         with NoticeFolder("\r\n".join(lines).encode("cp1250")) as folder:
             process, window, text = self.show(folder)
-            header, body = text.split("\r\n", 1)
+            header = text.split("\r\n", 1)[0]
             self.assertIn(header, [f"Zpráva: {d}" for d in header_dates("cs_CZ.UTF-8")])
+            body = self.body_holding(lambda b: b == "\r\n".join(lines))
             self.assertTrue(body == "\r\n".join(lines), body[:200] + " … " + body[-200:])
             self.assertOnScreen("window", "first line", "ok")
             self.desktop.screenshot(os.path.join(SCREENSHOTS, "windows-long-notice.png"))
@@ -127,8 +133,8 @@ class WindowsMessageBox(unittest.TestCase):
         lines = [f"{n} {line}" for n in range(20)]
         lines[-1] += " x" * ((40_000 - len("\r\n".join(lines))) // 2)
         with NoticeFolder("\r\n".join(lines)) as folder:
-            process, window, text = self.show(folder)
-            body = text.split("\r\n", 1)[1]
+            process, window, _ = self.show(folder)
+            body = self.body_holding(lambda b: b.replace("\r\r\n", "") == "\r\n".join(lines))
             self.assertEqual(self.bounds["body scrolls sideways"], [0])
             self.assertGreater(self.bounds["body lines"][0], 10 * len(lines))
             # Soft line ends (CR CR LF) between rows, each row ended at a word.
