@@ -75,6 +75,21 @@ std::vector<MeasuredUnit> MeasureByScript(HDC dc, int tab_scale, std::u16string_
   return units;
 }
 
+// The row's width as the control finds it: as the script processor lays it
+// out, or where that fails, an average character for each unit.
+bool RowFitsByScript(HDC dc, int average, int width, std::u16string_view row) {
+  const int length = static_cast<int>(row.size());
+  SCRIPT_TABDEF tabs{0, average, nullptr, 0};
+  ScriptString analysis;
+  const DWORD flags = SSA_GLYPHS | SSA_FALLBACK | SSA_LINK | SSA_TAB;
+  if (FAILED(ScriptStringAnalyse(dc, row.data(), length, length * 3 / 2 + 16, -1, flags, 0, nullptr,
+                                 nullptr, nullptr, &tabs, nullptr, analysis.out()))) {
+    return length <= width / average;
+  }
+  const SIZE* size = ScriptString_pSize(analysis.get());
+  return !size || size->cx <= width;
+}
+
 }  // namespace
 
 SoftRows RowsForControl(HWND control, std::u16string_view display) {
@@ -91,10 +106,13 @@ SoftRows RowsForControl(HWND control, std::u16string_view display) {
   const MeasureStretch measure = [&](std::u16string_view stretch) {
     return MeasureByScript(dc.get(), average, stretch);
   };
+  const RowFits fits = [&](std::u16string_view row) {
+    return RowFitsByScript(dc.get(), average, width, row);
+  };
   // A row and a half of average characters: most rows are cut from one
   // measurement.
   const auto guess = static_cast<std::size_t>(width / average * 3 / 2 + 8);
-  return CutIntoRows(display, width, measure, guess);
+  return CutIntoRows(display, width, measure, fits, guess);
 }
 
 }  // namespace zprava

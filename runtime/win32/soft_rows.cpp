@@ -29,9 +29,11 @@ std::size_t FittingUnits(const std::vector<MeasuredUnit>& units, int width) {
 
 class RowCutter {
  public:
-  RowCutter(int width, const MeasureStretch& measure, std::size_t guess, std::size_t most)
+  RowCutter(int width, const MeasureStretch& measure, const RowFits& fits, std::size_t guess,
+            std::size_t most)
       : width_(width),
         measure_(measure),
+        fits_(fits),
         guess_(std::clamp<std::size_t>(guess, 1, most)),
         most_(most) {}
 
@@ -57,14 +59,28 @@ class RowCutter {
       const std::u16string_view stretch = rest.substr(0, std::min(reach, most_));
       const std::vector<MeasuredUnit> units = measure_(stretch);
       const std::size_t fitting = FittingUnits(units, width_);
-      if (fitting < units.size()) return RowLength(units, fitting);
-      if (stretch.size() == rest.size()) return rest.size();
-      if (stretch.size() == most_) return RowLength(units, units.size() - 1);
+      if (fitting < units.size()) return Checked(rest, units, RowLength(units, fitting));
+      if (stretch.size() == rest.size()) return Checked(rest, units, rest.size());
+      if (stretch.size() == most_) return Checked(rest, units, RowLength(units, units.size() - 1));
     }
+  }
+
+  // A row ends earlier where it does not fit when measured alone: the
+  // widths a measurement of more text gives its units need not add up to
+  // the row's own where clusters or shaping join them.
+  std::size_t Checked(std::u16string_view rest, const std::vector<MeasuredUnit>& units,
+                      std::size_t length) const {
+    while (length > 1 && !fits_(rest.substr(0, length))) {
+      const std::size_t shorter = RowLength(units, length - 1);
+      if (shorter >= length) break;
+      length = shorter;
+    }
+    return length;
   }
 
   int width_;
   const MeasureStretch& measure_;
+  const RowFits& fits_;
   std::size_t guess_;
   std::size_t most_;
 };
@@ -72,10 +88,11 @@ class RowCutter {
 }  // namespace
 
 SoftRows CutIntoRows(std::u16string_view display, int width, const MeasureStretch& measure,
-                     std::size_t guess_row_units, std::size_t most_row_units) {
+                     const RowFits& fits, std::size_t guess_row_units, std::size_t most_row_units) {
   SoftRows rows;
   rows.text.reserve(display.size() + display.size() / 16);
-  const RowCutter cutter(width, measure, guess_row_units, std::max<std::size_t>(most_row_units, 2));
+  const RowCutter cutter(width, measure, fits, guess_row_units,
+                         std::max<std::size_t>(most_row_units, 2));
   std::size_t start = 0;
   while (start < display.size()) {
     const std::size_t end = std::min(display.find(u"\r\n", start), display.size());

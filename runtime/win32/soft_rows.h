@@ -19,6 +19,9 @@ struct MeasuredUnit {
 // Measures a stretch of a line, one entry per code unit.
 using MeasureStretch = std::function<std::vector<MeasuredUnit>(std::u16string_view)>;
 
+// Whether a row, measured alone, fits the width.
+using RowFits = std::function<bool(std::u16string_view)>;
+
 // Display text (CR LF line ends) with a soft line end, CR CR LF, wherever a
 // line is cut into rows, as an edit control takes rows it is not to wrap
 // itself; `cuts` are the display text's units at which they stand, rising.
@@ -36,7 +39,8 @@ struct SoftRows {
 // `most_row_units`, so that marks piled on one letter never make a row long
 // to lay out.
 SoftRows CutIntoRows(std::u16string_view display, int width, const MeasureStretch& measure,
-                     std::size_t guess_row_units, std::size_t most_row_units = 1024);
+                     const RowFits& fits, std::size_t guess_row_units,
+                     std::size_t most_row_units = 1024);
 
 // Between units of the control's text (with the soft line ends) and of the
 // display text. A unit inside a soft line end counts as the row end before

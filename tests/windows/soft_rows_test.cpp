@@ -22,6 +22,8 @@ std::vector<MeasuredUnit> Proportional(std::u16string_view stretch) {
   return units;
 }
 
+bool Fits(std::u16string_view) { return true; }
+
 // The control's text with each soft line end shown as "|".
 std::u16string Shown(const SoftRows& rows) {
   std::u16string shown;
@@ -54,7 +56,7 @@ TEST(CutIntoRows, CutsAtTheLastBreakWithinTheWidth) {
   };
   for (const Case& c : cases) {
     // A guess of two units makes every row measured more than once.
-    const SoftRows rows = CutIntoRows(c.text, c.width, Proportional, 2);
+    const SoftRows rows = CutIntoRows(c.text, c.width, Proportional, Fits, 2);
     EXPECT_EQ(Shown(rows), c.rows) << c.what;
     std::u16string without_cuts = rows.text;
     for (auto cut = rows.cuts.rbegin(); cut != rows.cuts.rend(); ++cut) {
@@ -68,8 +70,19 @@ TEST(CutIntoRows, CutsAtTheLastBreakWithinTheWidth) {
 
 TEST(CutIntoRows, KeepsRowsShortWhereNothingTakesWidth) {
   const std::u16string marks = u"e" + std::u16string(40, u'\u0301') + u"e";
-  const SoftRows rows = CutIntoRows(marks, 100, Proportional, 4, 16);
+  const SoftRows rows = CutIntoRows(marks, 100, Proportional, Fits, 4, 16);
   EXPECT_EQ(rows.cuts, (std::vector<std::size_t>{16, 32}));
+}
+
+TEST(CutIntoRows, EndsEarlierARowWithClustersThatDoesNotFitAlone) {
+  // Measured alone, each mark takes a pixel.
+  const auto fits = [](std::u16string_view row) {
+    int width = 0;
+    for (char16_t c : row) width += c == u' ' ? 3 : c == u'\u0301' ? 1 : 5;
+    return width <= 16;
+  };
+  const SoftRows rows = CutIntoRows(u"e\u0301e\u0301e\u0301 e\u0301", 16, Proportional, fits, 8);
+  EXPECT_EQ(Shown(rows), u"e\u0301e\u0301|e\u0301 e\u0301");
 }
 
 TEST(SoftLineEnds, TranslateBetweenControlAndDisplayUnits) {
