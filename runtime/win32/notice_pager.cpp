@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -12,6 +13,7 @@
 #include "text/line_end.h"
 #include "text/unicode.h"
 #include "win32/control_rows.h"
+#include "win32/dialog_metrics.h"
 #include "win32/guarded_callback.h"
 #include "windows/windows_text.h"
 
@@ -25,8 +27,12 @@ namespace {
 // small enough that a key waits for at most one (figures in
 // bench/README.md).
 constexpr std::size_t kHeldUnits = std::size_t{1} << 18;
-constexpr std::size_t kFirstPartUnits = std::size_t{1} << 13;
-constexpr std::size_t kPieceUnits = std::size_t{1} << 12;
+constexpr std::size_t kFirstPartUnits = std::size_t{1} << 11;
+// A piece is halved when it took longer than this, and doubled when it took
+// less than a quarter of it, within the bounds below.
+constexpr auto kPieceTime = std::chrono::milliseconds(25);
+constexpr std::size_t kFewestPieceUnits = std::size_t{1} << 9;
+constexpr std::size_t kMostPieceUnits = std::size_t{1} << 14;
 constexpr UINT_PTR kGrowTimer = 0x7A70;
 
 constexpr std::u16string_view kSoftLineEnd = u"\r\r\n";
@@ -119,8 +125,8 @@ NoticePager::Piece NoticePager::CutPiece(TextSpan span, bool at_row) const {
   return piece;
 }
 
-// Gives the control the part of `window` around `focus`, and the rest
-// later, a piece at a time.
+// Gives the control the part of `window` around `focus`, as many rows as
+// fill the view, and the rest later, a piece at a time.
 void NoticePager::Show(TextSpan window, std::size_t focus) {
   target_ = window;
   const std::size_t from = focus - std::min(focus - window.begin, kFirstPartUnits / 2);
@@ -133,23 +139,44 @@ void NoticePager::Show(TextSpan window, std::size_t focus) {
   if (!SetWindowTextW(body_, AsWide(piece.rows.text))) {
     throw RuntimeFailure(FailureNumber::kOutOfMemory);
   }
+  // Enough rows to fill the view at once.
+  const LRESULT visible = VisibleLines();
+  while (held_ != target_ && SendMessageW(body_, EM_GETLINECOUNT, 0, 0) <= visible) {
+    if (held_.end < target_.end) {
+      GrowOn();
+    } else {
+      GrowBack();
+    }
+  }
   if (held_ != target_ && !SetTimer(body_, kGrowTimer, 0, nullptr)) {
     throw RuntimeFailure(FailureNumber::kInternal);
   }
 }
 
+LRESULT NoticePager::VisibleLines() const {
+  RECT format{};
+  SendMessageW(body_, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+  const auto font = reinterpret_cast<HFONT>(SendMessageW(body_, WM_GETFONT, 0, 0));
+  const int line_height = font ? MeasureFont(font).line_height : 0;
+  return (format.bottom - format.top) / std::max(line_height, 1) + 1;
+}
+
 // One more piece of the window given, after the part held or before it.
 void NoticePager::Grow() {
+  const auto start = std::chrono::steady_clock::now();
   if (held_.end < target_.end) {
     GrowOn();
   } else if (held_.begin > target_.begin) {
     GrowBack();
   }
   if (held_ == target_) KillTimer(body_, kGrowTimer);
+  const auto took = std::chrono::steady_clock::now() - start;
+  if (took > kPieceTime) piece_units_ = std::max(piece_units_ / 2, kFewestPieceUnits);
+  if (took < kPieceTime / 4) piece_units_ = std::min(piece_units_ * 2, kMostPieceUnits);
 }
 
 void NoticePager::GrowOn() {
-  const TextSpan span{held_.end, PieceEnd(held_.end, target_.end, kPieceUnits)};
+  const TextSpan span{held_.end, PieceEnd(held_.end, target_.end, piece_units_)};
   const Piece piece = CutPiece(span, span.end < target_.end);
   for (std::size_t cut : piece.rows.cuts) cuts_.push_back(held_display_units_ + cut);
   Insert(static_cast<WPARAM>(SendMessageW(body_, WM_GETTEXTLENGTH, 0, 0)), piece.rows.text);
@@ -158,8 +185,8 @@ void NoticePager::GrowOn() {
 }
 
 void NoticePager::GrowBack() {
-  const std::size_t from = held_.begin - std::min(held_.begin - target_.begin, kPieceUnits);
-  const TextSpan span{std::max(TextWindowFrom(notice_, from, kPieceUnits).begin, target_.begin),
+  const std::size_t from = held_.begin - std::min(held_.begin - target_.begin, piece_units_);
+  const TextSpan span{std::max(TextWindowFrom(notice_, from, piece_units_).begin, target_.begin),
                       held_.begin};
   Piece piece = CutPiece(span, false);
   // A line cut between the piece and the part held ends a row there.
@@ -175,8 +202,10 @@ void NoticePager::GrowBack() {
 }
 
 // Puts `text` into the control at `at`, leaving the view, the caret and the
-// selection on the same text.
+// selection on the same text. Only the scroll bar is drawn again, and the
+// text where the end held was in view.
 void NoticePager::Insert(WPARAM at, const std::u16string& text) {
+  const bool end_in_view = ScrolledToBottom();
   DWORD start = 0;
   DWORD end = 0;
   SendMessageW(body_, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
@@ -191,7 +220,11 @@ void NoticePager::Insert(WPARAM at, const std::u16string& text) {
   SendMessageW(body_, EM_SETSEL, start + shift, static_cast<LPARAM>(end + shift));
   SendMessageW(body_, EM_LINESCROLL, 0, first_line + line_shift - FirstVisibleLine());
   SendMessageW(body_, WM_SETREDRAW, TRUE, 0);
-  InvalidateRect(body_, nullptr, TRUE);
+  SCROLLINFO bar{};
+  bar.cbSize = sizeof bar;
+  bar.fMask = SIF_ALL;
+  if (GetScrollInfo(body_, SB_VERT, &bar)) SetScrollInfo(body_, SB_VERT, &bar, TRUE);
+  if (end_in_view) InvalidateRect(body_, nullptr, TRUE);
 }
 
 // Between the control's character positions and the notice's: the control
