@@ -23,16 +23,14 @@ namespace {
 // The edit control lays out every line of its text whenever it is given
 // text, so it holds a text window of the notice at a time, of about this
 // many code units. It is given the part around the place shown first, and
-// the rest a piece at a time while the user has nothing for it to do,
-// small enough that a key waits for at most one (figures in
-// bench/README.md).
+// the rest a piece at a time while the user has nothing for it to do
+// (figures in bench/README.md).
 constexpr std::size_t kHeldUnits = std::size_t{1} << 18;
 constexpr std::size_t kFirstPartUnits = std::size_t{1} << 11;
-// A piece is halved when it took longer than this, and doubled when it took
-// less than a quarter of it, within the bounds below.
-constexpr auto kPieceTime = std::chrono::milliseconds(25);
-constexpr std::size_t kFewestPieceUnits = std::size_t{1} << 9;
-constexpr std::size_t kMostPieceUnits = std::size_t{1} << 14;
+constexpr std::size_t kPieceUnits = std::size_t{1} << 11;
+// Pieces are given for about this long at a time, then input goes first:
+// a key waits that long and one piece at most.
+constexpr auto kGrowingTime = std::chrono::milliseconds(25);
 constexpr UINT_PTR kGrowTimer = 0x7A70;
 
 constexpr std::u16string_view kSoftLineEnd = u"\r\r\n";
@@ -164,19 +162,18 @@ LRESULT NoticePager::VisibleLines() const {
 // One more piece of the window given, after the part held or before it.
 void NoticePager::Grow() {
   const auto start = std::chrono::steady_clock::now();
-  if (held_.end < target_.end) {
-    GrowOn();
-  } else if (held_.begin > target_.begin) {
-    GrowBack();
-  }
+  do {
+    if (held_.end < target_.end) {
+      GrowOn();
+    } else {
+      GrowBack();
+    }
+  } while (held_ != target_ && std::chrono::steady_clock::now() - start < kGrowingTime);
   if (held_ == target_) KillTimer(body_, kGrowTimer);
-  const auto took = std::chrono::steady_clock::now() - start;
-  if (took > kPieceTime) piece_units_ = std::max(piece_units_ / 2, kFewestPieceUnits);
-  if (took < kPieceTime / 4) piece_units_ = std::min(piece_units_ * 2, kMostPieceUnits);
 }
 
 void NoticePager::GrowOn() {
-  const TextSpan span{held_.end, PieceEnd(held_.end, target_.end, piece_units_)};
+  const TextSpan span{held_.end, PieceEnd(held_.end, target_.end, kPieceUnits)};
   const Piece piece = CutPiece(span, span.end < target_.end);
   for (std::size_t cut : piece.rows.cuts) cuts_.push_back(held_display_units_ + cut);
   Insert(static_cast<WPARAM>(SendMessageW(body_, WM_GETTEXTLENGTH, 0, 0)), piece.rows.text);
@@ -185,8 +182,8 @@ void NoticePager::GrowOn() {
 }
 
 void NoticePager::GrowBack() {
-  const std::size_t from = held_.begin - std::min(held_.begin - target_.begin, piece_units_);
-  const TextSpan span{std::max(TextWindowFrom(notice_, from, piece_units_).begin, target_.begin),
+  const std::size_t from = held_.begin - std::min(held_.begin - target_.begin, kPieceUnits);
+  const TextSpan span{std::max(TextWindowFrom(notice_, from, kPieceUnits).begin, target_.begin),
                       held_.begin};
   Piece piece = CutPiece(span, false);
   // A line cut between the piece and the part held ends a row there.

@@ -85,7 +85,6 @@ class NoticePager {
   TextSpan target_{};  // the text window the control is to hold
   TextSpan held_{};    // the part of it the control holds so far
   std::size_t held_display_units_ = 0;
-  std::size_t piece_units_ = std::size_t{1} << 11;  // given at a time, after the first part
   // Where the control's text has soft line ends, in display units of the
   // text window.
   std::vector<std::size_t> cuts_;
