@@ -62,7 +62,7 @@ void MakeControls(HWND dialog, const DialogState& state) {
   const std::u16string header(state.header);
   MakeControl(dialog, L"STATIC", SS_LEFT | SS_NOPREFIX | SS_ENDELLIPSIS, 0, kHeaderId,
               AsWide(header));
-  MakeControl(dialog, L"EDIT", WS_TABSTOP | state.pager.EditStyle(), WS_EX_CLIENTEDGE, kBodyId);
+  MakeControl(dialog, L"EDIT", WS_TABSTOP | NoticePager::EditStyle(), WS_EX_CLIENTEDGE, kBodyId);
   MakeControl(dialog, L"BUTTON", WS_TABSTOP | BS_DEFPUSHBUTTON, 0, IDOK, L"OK");
 }
 
@@ -178,6 +178,7 @@ void ChangeResolution(HWND dialog, DialogState& state, UINT dpi, const RECT& sug
   SetWindowPos(dialog, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
                suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
   Layout(dialog, state);
+  state.pager.Relayout();
 }
 
 INT_PTR CALLBACK DialogProcedure(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {

@@ -3,11 +3,17 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstring>
 #include <string>
 #include <utility>
 
 #include "system/failure.h"
 #include "text/display_text.h"
+#include "text/line_end.h"
+#include "text/unicode.h"
+#include "win32/control_rows.h"
+#include "win32/dialog_metrics.h"
 #include "win32/guarded_callback.h"
 #include "windows/windows_text.h"
 
@@ -15,33 +21,69 @@ namespace zprava {
 namespace {
 
 // The edit control lays out every line of its text whenever it is given
-// text, and wrapping makes that much slower still (figures in
-// bench/README.md): a notice of more than a few pages is shown unwrapped,
-// and the control is given a text window of at most about this many code
-// units, which it lays out quickly enough to move on at a key press.
-constexpr std::size_t kMostWrappedUnits = std::size_t{1} << 15;
+// text, so it holds a text window of the notice at a time, of about this
+// many code units. It is given the part around the place shown first, and
+// the rest a piece at a time while the user has nothing for it to do
+// (figures in bench/README.md).
 constexpr std::size_t kHeldUnits = std::size_t{1} << 18;
+constexpr std::size_t kFirstPartUnits = std::size_t{1} << 11;
+constexpr std::size_t kPieceUnits = std::size_t{1} << 11;
+// Pieces are given for about this long at a time, then input goes first:
+// a key waits that long and one piece at most.
+constexpr auto kGrowingTime = std::chrono::milliseconds(25);
+constexpr UINT_PTR kGrowTimer = 0x7A70;
+
+constexpr std::u16string_view kSoftLineEnd = u"\r\r\n";
 
 bool ControlDown() { return GetKeyState(VK_CONTROL) < 0; }
+
+// The clipboard, open for as long as it lives.
+class OpenedClipboard {
+ public:
+  explicit OpenedClipboard(HWND owner) : open_(OpenClipboard(owner) != 0) {}
+  OpenedClipboard(const OpenedClipboard&) = delete;
+  OpenedClipboard& operator=(const OpenedClipboard&) = delete;
+  ~OpenedClipboard() {
+    if (open_) CloseClipboard();
+  }
+  bool open() const { return open_; }
+
+ private:
+  bool open_;
+};
+
+// `text` as the clipboard's text; nothing where the clipboard is busy, as
+// with the edit control's own copy.
+void PutOnClipboard(HWND owner, const std::u16string& text) {
+  const OpenedClipboard clipboard(owner);
+  if (!clipboard.open() || !EmptyClipboard()) return;
+  const std::size_t bytes = (text.size() + 1) * sizeof(char16_t);
+  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
+  if (!memory) throw RuntimeFailure(FailureNumber::kOutOfMemory);
+  if (void* locked = GlobalLock(memory)) {
+    std::memcpy(locked, text.c_str(), bytes);
+    GlobalUnlock(memory);
+    if (SetClipboardData(CF_UNICODETEXT, memory)) return;  // the clipboard owns it now
+  }
+  GlobalFree(memory);
+}
 
 }  // namespace
 
 NoticePager::NoticePager(NoticeText notice, std::exception_ptr& failure)
     : notice_(std::move(notice)), failure_(failure) {}
 
-DWORD NoticePager::EditStyle() const {
-  // Read-only, so that Enter goes to OK.
-  const DWORD wrapping = notice_.size() <= kMostWrappedUnits ? 0 : WS_HSCROLL | ES_AUTOHSCROLL;
-  return WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | wrapping;
+DWORD NoticePager::EditStyle() {
+  // Read-only, so that Enter goes to OK; without ES_AUTOHSCROLL, so that a
+  // row the control finds wider than itself is wrapped, never scrolled.
+  return WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL;
 }
 
 void NoticePager::Attach(HWND body) {
   body_ = body;
   SendMessageW(body_, EM_SETLIMITTEXT, 0, 0);
-  held_ = TextWindowFrom(notice_, 0, kHeldUnits);
-  SetHeldText();
-  if (held_.end - held_.begin < notice_.size() &&
-      !SetWindowSubclass(body_, BodyProcedure, 0, reinterpret_cast<DWORD_PTR>(this))) {
+  Show(TextWindowFrom(notice_, 0, kHeldUnits), 0);
+  if (!SetWindowSubclass(body_, BodyProcedure, 0, reinterpret_cast<DWORD_PTR>(this))) {
     throw RuntimeFailure(FailureNumber::kInternal);
   }
   // Posted, so that they come after the dialog manager has shown the dialog.
@@ -53,21 +95,155 @@ std::u16string_view NoticePager::HeldText() const {
   return std::u16string_view(notice_).substr(held_.begin, held_.end - held_.begin);
 }
 
-void NoticePager::SetHeldText() {
-  const std::u16string text = ToDisplayUtf16(HeldText(), DisplayTarget::kDialog);
-  if (!SetWindowTextW(body_, AsWide(text))) throw RuntimeFailure(FailureNumber::kOutOfMemory);
+// Where a piece from `begin` of at most `units` ends, keeping CR LF and
+// surrogate pairs whole.
+std::size_t NoticePager::PieceEnd(std::size_t begin, std::size_t limit, std::size_t units) const {
+  std::size_t end = std::min(begin + units, limit);
+  if (end < limit && LineEndLength(std::u16string_view(notice_), end - 1) == 2) ++end;
+  if (end < limit && IsHighSurrogate(notice_[end - 1]) && IsLowSurrogate(notice_[end])) ++end;
+  return end;
+}
+
+// `span` in rows, ended where `at_row` asks at the last line end or row
+// start in it, so that the piece after it is cut as though cut with it.
+NoticePager::Piece NoticePager::CutPiece(TextSpan span, bool at_row) const {
+  const std::u16string_view text =
+      std::u16string_view(notice_).substr(span.begin, span.end - span.begin);
+  const std::u16string display = ToDisplayUtf16(text, DisplayTarget::kDialog);
+  Piece piece{RowsForControl(body_, display), span.end, display.size()};
+  if (!at_row) return piece;
+  const std::size_t line_end = display.rfind(u"\r\n");
+  const std::size_t after_line = line_end == std::u16string::npos ? 0 : line_end + 2;
+  const std::size_t last_cut = piece.rows.cuts.empty() ? 0 : piece.rows.cuts.back();
+  const std::size_t boundary = std::max(after_line, last_cut);
+  if (boundary == 0 || boundary == display.size()) return piece;
+  piece.rows.text.resize(ControlUnitOfDisplayUnit(piece.rows.cuts, boundary));
+  piece.end = span.begin + UnitOfDisplayUnit(text, boundary);
+  piece.display_units = boundary;
+  return piece;
+}
+
+// Gives the control the part of `window` around `focus`, as many rows as
+// fill the view, and the rest later, a piece at a time.
+void NoticePager::Show(TextSpan window, std::size_t focus) {
+  target_ = window;
+  const std::size_t from = focus - std::min(focus - window.begin, kFirstPartUnits / 2);
+  TextSpan part = TextWindowFrom(notice_, from, kFirstPartUnits);
+  part = {std::max(part.begin, window.begin), std::min(part.end, window.end)};
+  Piece piece = CutPiece(part, part.end < window.end);
+  held_ = {part.begin, piece.end};
+  held_display_units_ = piece.display_units;
+  cuts_ = std::move(piece.rows.cuts);
+  if (!SetWindowTextW(body_, AsWide(piece.rows.text))) {
+    throw RuntimeFailure(FailureNumber::kOutOfMemory);
+  }
+  // Enough rows to fill the view at once.
+  const LRESULT visible = VisibleLines();
+  while (held_ != target_ && SendMessageW(body_, EM_GETLINECOUNT, 0, 0) <= visible) {
+    if (held_.end < target_.end) {
+      GrowOn();
+    } else {
+      GrowBack();
+    }
+  }
+  if (held_ != target_ && !SetTimer(body_, kGrowTimer, 0, nullptr)) {
+    throw RuntimeFailure(FailureNumber::kInternal);
+  }
+}
+
+LRESULT NoticePager::VisibleLines() const {
+  RECT format{};
+  SendMessageW(body_, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+  const auto font = reinterpret_cast<HFONT>(SendMessageW(body_, WM_GETFONT, 0, 0));
+  const int line_height = font ? MeasureFont(font).line_height : 0;
+  return (format.bottom - format.top) / std::max(line_height, 1) + 1;
+}
+
+// One more piece of the window given, after the part held or before it.
+void NoticePager::Grow() {
+  const auto start = std::chrono::steady_clock::now();
+  do {
+    if (held_.end < target_.end) {
+      GrowOn();
+    } else {
+      GrowBack();
+    }
+  } while (held_ != target_ && std::chrono::steady_clock::now() - start < kGrowingTime);
+  if (held_ == target_) KillTimer(body_, kGrowTimer);
+}
+
+void NoticePager::GrowOn() {
+  const TextSpan span{held_.end, PieceEnd(held_.end, target_.end, kPieceUnits)};
+  const Piece piece = CutPiece(span, span.end < target_.end);
+  for (std::size_t cut : piece.rows.cuts) cuts_.push_back(held_display_units_ + cut);
+  Insert(static_cast<WPARAM>(SendMessageW(body_, WM_GETTEXTLENGTH, 0, 0)), piece.rows.text);
+  held_.end = piece.end;
+  held_display_units_ += piece.display_units;
+}
+
+void NoticePager::GrowBack() {
+  const std::size_t from = held_.begin - std::min(held_.begin - target_.begin, kPieceUnits);
+  const TextSpan span{std::max(TextWindowFrom(notice_, from, kPieceUnits).begin, target_.begin),
+                      held_.begin};
+  Piece piece = CutPiece(span, false);
+  // A line cut between the piece and the part held ends a row there.
+  if (!IsLineEndUnit(notice_[held_.begin - 1])) {
+    piece.rows.text.append(kSoftLineEnd);
+    piece.rows.cuts.push_back(piece.display_units);
+  }
+  for (std::size_t cut : cuts_) piece.rows.cuts.push_back(cut + piece.display_units);
+  Insert(0, piece.rows.text);
+  cuts_ = std::move(piece.rows.cuts);
+  held_.begin = span.begin;
+  held_display_units_ += piece.display_units;
+}
+
+// Puts `text` into the control at `at`, leaving the view, the caret and the
+// selection on the same text. Only the scroll bar is drawn again, and the
+// text where the end held was in view.
+void NoticePager::Insert(WPARAM at, const std::u16string& text) {
+  const bool end_in_view = ScrolledToBottom();
+  DWORD start = 0;
+  DWORD end = 0;
+  SendMessageW(body_, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  const LRESULT first_line = FirstVisibleLine();
+  const LRESULT lines_before = SendMessageW(body_, EM_GETLINECOUNT, 0, 0);
+  SendMessageW(body_, WM_SETREDRAW, FALSE, 0);
+  SendMessageW(body_, EM_SETSEL, at, static_cast<LPARAM>(at));
+  SendMessageW(body_, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(AsWide(text)));
+  const bool before = at == 0;
+  const DWORD shift = before ? static_cast<DWORD>(text.size()) : 0;
+  const LRESULT line_shift = before ? SendMessageW(body_, EM_GETLINECOUNT, 0, 0) - lines_before : 0;
+  SendMessageW(body_, EM_SETSEL, start + shift, static_cast<LPARAM>(end + shift));
+  SendMessageW(body_, EM_LINESCROLL, 0, first_line + line_shift - FirstVisibleLine());
+  SendMessageW(body_, WM_SETREDRAW, TRUE, 0);
+  SCROLLINFO bar{};
+  bar.cbSize = sizeof bar;
+  bar.fMask = SIF_ALL;
+  if (GetScrollInfo(body_, SB_VERT, &bar)) SetScrollInfo(body_, SB_VERT, &bar, TRUE);
+  if (end_in_view) InvalidateRect(body_, nullptr, TRUE);
 }
 
 // Between the control's character positions and the notice's: the control
-// holds display text, where every line end is a CR LF.
+// holds display text, where every line end is a CR LF, cut into rows by
+// soft line ends.
 std::size_t NoticePager::UnitOfControlUnit(LRESULT control_unit) const {
-  return held_.begin + UnitOfDisplayUnit(HeldText(), static_cast<std::size_t>(
-                                                         std::max<LRESULT>(control_unit, 0)));
+  const auto in_control = static_cast<std::size_t>(std::max<LRESULT>(control_unit, 0));
+  return held_.begin + UnitOfDisplayUnit(HeldText(), DisplayUnitOfControlUnit(cuts_, in_control));
 }
 
 WPARAM NoticePager::ControlUnitOfUnit(std::size_t unit) const {
   const std::size_t in_held = std::clamp(unit, held_.begin, held_.end) - held_.begin;
-  return static_cast<WPARAM>(DisplayUnitOfUnit(HeldText(), in_held));
+  return static_cast<WPARAM>(
+      ControlUnitOfDisplayUnit(cuts_, DisplayUnitOfUnit(HeldText(), in_held)));
+}
+
+TextSpan NoticePager::Selection() const {
+  DWORD start = 0;
+  DWORD end = 0;
+  SendMessageW(body_, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  return {UnitOfControlUnit(static_cast<LRESULT>(start)),
+          UnitOfControlUnit(static_cast<LRESULT>(end))};
 }
 
 LRESULT NoticePager::Caret() const {
@@ -142,26 +318,49 @@ WindowMove NoticePager::MoveForScrollBar(WORD request) const {
   }
 }
 
-// Gives the control another text window, keeping the caret and the first
-// visible line at the same places in the notice where the new window holds
-// them.
-void NoticePager::Hold(TextSpan window) {
+// Gives the control another text window, or the same one cut anew, first
+// around `focus`, keeping
+// the caret and the first visible line at the same places in the notice
+// where the new window holds them, and the selection where it holds its
+// start.
+void NoticePager::Hold(TextSpan window, std::size_t focus) {
+  const TextSpan selection = Selection();
   const std::size_t caret = UnitOfControlUnit(Caret());
   const std::size_t first_visible = FirstVisibleUnit();
-  held_ = window;
-  SetHeldText();
+  Show(window, focus);
   const WPARAM caret_unit = ControlUnitOfUnit(caret);
-  SendMessageW(body_, EM_SETSEL, caret_unit, static_cast<LPARAM>(caret_unit));
+  const std::size_t anchor = selection.begin;
+  const WPARAM anchor_unit =
+      held_.begin <= anchor && anchor <= held_.end ? ControlUnitOfUnit(anchor) : caret_unit;
+  SendMessageW(body_, EM_SETSEL, anchor_unit, static_cast<LPARAM>(caret_unit));
   const LRESULT first_line =
       SendMessageW(body_, EM_LINEFROMCHAR, ControlUnitOfUnit(first_visible), 0);
   SendMessageW(body_, EM_LINESCROLL, 0, first_line - FirstVisibleLine());
 }
 
+void NoticePager::Relayout() {
+  if (body_) Hold(target_, FirstVisibleUnit());
+}
+
+void NoticePager::Copy() const {
+  const TextSpan selection = Selection();
+  const std::u16string_view selected =
+      std::u16string_view(notice_).substr(selection.begin, selection.end - selection.begin);
+  PutOnClipboard(body_, ToDisplayUtf16(selected, DisplayTarget::kDialog));
+}
+
 void NoticePager::Move(WindowMove move, Keep keep) {
   if (move == WindowMove::kNone) return;
+  // Within the window still being given, the piece next to the part held.
+  if (move == WindowMove::kOn && held_.end < target_.end) return GrowOn();
+  if (move == WindowMove::kBack && held_.begin > target_.begin) return GrowBack();
   const std::size_t kept = keep == Keep::kCaret ? UnitOfControlUnit(Caret()) : FirstVisibleUnit();
   const TextSpan next = WindowAfterMove(notice_, held_, move, kept, kHeldUnits);
-  if (next != held_) Hold(next);
+  if (next == held_) return;
+  const std::size_t focus = move == WindowMove::kToEnd     ? next.end
+                            : move == WindowMove::kToStart ? next.begin
+                                                           : std::clamp(kept, next.begin, next.end);
+  Hold(next, focus);
 }
 
 // Moves the window before the control acts on a key, wheel turn or scroll
@@ -170,6 +369,14 @@ void NoticePager::Move(WindowMove move, Keep keep) {
 LRESULT NoticePager::Follow(UINT message, WPARAM wparam, LPARAM lparam) {
   const HWND dialog = GetParent(body_);
   switch (message) {
+    case WM_TIMER:
+      if (wparam != kGrowTimer) break;
+      RunGuarded(dialog, failure_, [&] { Grow(); });
+      return 0;
+    case WM_COPY:
+      // The notice's text, without the soft line ends between its rows.
+      RunGuarded(dialog, failure_, [&] { Copy(); });
+      return 0;
     case WM_KEYDOWN:
       RunGuarded(dialog, failure_, [&] { Move(MoveForKey(wparam), Keep::kCaret); });
       break;

@@ -5,15 +5,18 @@
 #include <cstddef>
 #include <exception>
 #include <string_view>
+#include <vector>
 
 #include "long_view/text_window.h"
 #include "text/text.h"
+#include "win32/soft_rows.h"
 
 namespace zprava {
 
 // A notice of any length in a read-only edit control. The control lays out
 // all of its text at once, so it holds one text window of the notice at a
-// time, converted for display when given, and the window moves on or back
+// time, converted for display and cut into rows as wide as the control when
+// given, and the window moves on or back
 // as the user goes past its ends by key, wheel or scroll bar, and to the
 // notice's end or start on Ctrl+End and Ctrl+Home.
 class NoticePager {
@@ -25,15 +28,18 @@ class NoticePager {
   NoticePager(const NoticePager&) = delete;
   NoticePager& operator=(const NoticePager&) = delete;
 
-  // The edit control's styles of its own for this notice: wrapped at the
-  // control's width where that is quick enough, scrolled sideways otherwise.
-  DWORD EditStyle() const;
+  // The edit control's styles of its own: its text wraps at its width.
+  static DWORD EditStyle();
 
   // Gives the edit control `body` the notice's first text window, shown
   // from the top, and moves the window as the user asks where the notice is
   // longer than one. Called once the control has its font and size, so that
   // its lines are laid out once. Throws RuntimeFailure.
   void Attach(HWND body);
+
+  // Cuts the text held into rows again, after the control's width or font
+  // has changed. Throws RuntimeFailure.
+  void Relayout();
 
  private:
   // What stays in place when the window moves on or back: the caret for
@@ -44,6 +50,7 @@ class NoticePager {
   // The control counts display units of the held window.
   std::size_t UnitOfControlUnit(LRESULT control_unit) const;
   WPARAM ControlUnitOfUnit(std::size_t unit) const;
+  TextSpan Selection() const;  // of the notice, from the control's start to its caret
   LRESULT Caret() const;
   LRESULT FirstVisibleLine() const;
   std::size_t FirstVisibleUnit() const;
@@ -52,16 +59,35 @@ class NoticePager {
   WindowMove MoveForKey(WPARAM key) const;
   WindowMove MoveForScroll(bool down) const;
   WindowMove MoveForScrollBar(WORD request) const;
-  void SetHeldText();
-  void Hold(TextSpan window);
+  // Rows of a span of the notice, for the control.
+  struct Piece {
+    SoftRows rows;
+    std::size_t end;            // in the notice, where the rows end
+    std::size_t display_units;  // of display text in the rows
+  };
+  std::size_t PieceEnd(std::size_t begin, std::size_t limit, std::size_t units) const;
+  Piece CutPiece(TextSpan span, bool at_row) const;
+  void Show(TextSpan window, std::size_t focus);
+  LRESULT VisibleLines() const;
+  void Grow();
+  void GrowOn();
+  void GrowBack();
+  void Insert(WPARAM at, const std::u16string& text);
+  void Hold(TextSpan window, std::size_t focus);
   void Move(WindowMove move, Keep keep);
+  void Copy() const;
   LRESULT Follow(UINT message, WPARAM wparam, LPARAM lparam);
 
   static LRESULT CALLBACK BodyProcedure(HWND body, UINT message, WPARAM wparam, LPARAM lparam,
                                         UINT_PTR id, DWORD_PTR data);
 
   NoticeText notice_;  // whole, as read
-  TextSpan held_{};    // the text window the control holds
+  TextSpan target_{};  // the text window the control is to hold
+  TextSpan held_{};    // the part of it the control holds so far
+  std::size_t held_display_units_ = 0;
+  // Where the control's text has soft line ends, in display units of the
+  // text window.
+  std::vector<std::size_t> cuts_;
   HWND body_ = nullptr;
   std::exception_ptr& failure_;
 };

@@ -2,6 +2,7 @@
 long notices, their text and place on screen, the ways of dismissing them, the exit status."""
 
 import os
+import re
 import subprocess
 import sys
 import time
@@ -66,6 +67,11 @@ class WindowsMessageBox(unittest.TestCase):
     def body_after(self, window, key, holds):
         """The body once `key`, pressed in it, has made it hold what `holds` accepts."""
         self.desktop.press(window, key)
+        return self.body_holding(holds)
+
+    def body_holding(self, holds):
+        """The body once it holds what `holds` accepts: the dialog gives its control the
+        text around the place shown first, and the rest in pieces."""
         deadline = time.monotonic() + 20
         while True:
             body = self.dialog_text().split("\r\n", 1)[1]
@@ -111,11 +117,36 @@ class WindowsMessageBox(unittest.TestCase):
         lines = [f"Řádek {n}: Příliš žluťoučký kůň úpěl ďábelské ódy" for n in range(1, 5001)]
         with NoticeFolder("\r\n".join(lines).encode("cp1250")) as folder:
             process, window, text = self.show(folder)
-            header, body = text.split("\r\n", 1)
+            header = text.split("\r\n", 1)[0]
             self.assertIn(header, [f"Zpráva: {d}" for d in header_dates("cs_CZ.UTF-8")])
+            body = self.body_holding(lambda b: b == "\r\n".join(lines))
             self.assertTrue(body == "\r\n".join(lines), body[:200] + " … " + body[-200:])
             self.assertOnScreen("window", "first line", "ok")
             self.desktop.screenshot(os.path.join(SCREENSHOTS, "windows-long-notice.png"))
+            self.dismiss(process, window, 0)
+
+    def test_long_lines_wrap_at_words(self):
+        # 40,000 characters in twenty lines: the control wraps no line of it
+        # itself, it is given rows.
+        words = "Příliš žluťoučký kůň úpěl ďábelské ódy".split()
+        line = " ".join(words[i % len(words)] for i in range(300))
+        lines = [f"{n} {line}" for n in range(20)]
+        lines[-1] += " x" * ((40_000 - len("\r\n".join(lines))) // 2)
+        with NoticeFolder("\r\n".join(lines)) as folder:
+            process, window, _ = self.show(folder)
+            body = self.body_holding(lambda b: b.replace("\r\r\n", "") == "\r\n".join(lines))
+            self.assertEqual(self.bounds["body scrolls sideways"], [0])
+            self.assertGreater(self.bounds["body lines"][0], 10 * len(lines))
+            # Soft line ends (CR CR LF) between rows, each row ended at a word.
+            self.assertEqual(body.replace("\r\r\n", ""), "\r\n".join(lines))
+            rows = [shown.split("\r\r\n") for shown in re.split(r"(?<!\r)\r\n", body)]
+            self.assertEqual(sum(map(len, rows)), self.bounds["body lines"][0])
+            # Every row but a line's last ends at a word and is nearly as full
+            # as the widest.
+            widest = max(len(row) for line_rows in rows for row in line_rows)
+            for row in (row for line_rows in rows for row in line_rows[:-1]):
+                self.assertTrue(row.endswith(" ") and len(row) > 0.8 * widest, row)
+            self.desktop.screenshot(os.path.join(SCREENSHOTS, "windows-long-lines.png"))
             self.dismiss(process, window, 0)
 
     def test_huge_notice_is_read_to_its_end_and_back(self):

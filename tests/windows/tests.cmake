@@ -1,10 +1,11 @@
 # The Windows build's tests: the portable unit tests, the version record, and
 # the program end to end, all under wine when cross-building.
 add_executable(zprava_tests ${ZPRAVA_PORTABLE_TESTS} windows/guarded_callback_test.cpp
-  windows/notice_obstacles.cpp windows/regional_settings.cpp)
+  windows/notice_obstacles.cpp windows/regional_settings.cpp windows/soft_rows_test.cpp)
 target_include_directories(zprava_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 target_compile_definitions(zprava_tests PRIVATE ZPRAVA_NOTICE_CORPUS="Z:${PROJECT_SOURCE_DIR}/fuzz/corpus/notice")
-target_link_libraries(zprava_tests PRIVATE zprava_app zprava_dialog zprava_warnings GTest::gtest_main)
+target_link_libraries(zprava_tests PRIVATE zprava_app zprava_dialog zprava_windows_dialog zprava_warnings
+  GTest::gtest_main)
 
 add_executable(window_text windows/window_text.cpp)
 target_compile_definitions(window_text PRIVATE UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX)

@@ -1,7 +1,9 @@
 // Test helper run under wine beside zprava.exe: waits for the dialog captioned
 // by the first argument and prints its text as UTF-8 (a message box's text, or
 // the header and body of the program's own dialog), then lines telling
-// whether it shows an icon and where the dialog, its first line and OK are.
+// whether it shows an icon and where the dialog, its first line and OK are,
+// and for the program's own dialog how many lines its body lays out and
+// whether it may scroll sideways.
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
@@ -48,6 +50,13 @@ std::wstring ControlText(HWND control) {
   return text;
 }
 
+std::string BodyLayout(HWND body) {
+  const LONG style = GetWindowLongW(body, GWL_STYLE);
+  const bool sideways = (style & (WS_HSCROLL | ES_AUTOHSCROLL)) != 0;
+  return "body lines: " + std::to_string(SendMessageW(body, EM_GETLINECOUNT, 0, 0)) +
+         "\nbody scrolls sideways: " + (sideways ? "1" : "0") + "\n";
+}
+
 std::string Bounds(const char* name, HWND window) {
   RECT r{};
   GetWindowRect(window, &r);
@@ -63,11 +72,15 @@ int main(int argc, char** argv) {
   for (int attempt = 0; attempt < 300; ++attempt) {
     if (HWND box = FindWindowW(L"#32770", caption.c_str())) {
       std::wstring text = ControlText(GetDlgItem(box, kMessageTextId));
-      if (HWND body = GetDlgItem(box, kBodyId)) text += L"\r\n" + ControlText(body);
+      std::string layout;
+      if (HWND body = GetDlgItem(box, kBodyId)) {
+        text += L"\r\n" + ControlText(body);
+        layout = BodyLayout(body);
+      }
       const std::string out = ToUtf8(text) + "\nicon: " + (ShowsIcon(box) ? "yes" : "no") + "\n" +
                               Bounds("window", box) +
                               Bounds("first line", GetDlgItem(box, kMessageTextId)) +
-                              Bounds("ok", GetDlgItem(box, IDOK));
+                              Bounds("ok", GetDlgItem(box, IDOK)) + layout;
       _setmode(_fileno(stdout), _O_BINARY);  // the text's own line ends, unchanged
       std::fwrite(out.data(), 1, out.size(), stdout);
       return 0;
