@@ -10,9 +10,9 @@
 #include "dialog/body_layout.h"
 #include "system/failure.h"
 #include "win32/dialog_metrics.h"
+#include "win32/edit_control_long_view.h"
 #include "win32/gdi_handles.h"
 #include "win32/guarded_callback.h"
-#include "win32/notice_pager.h"
 #include "windows/windows_text.h"
 
 namespace zprava {
@@ -38,14 +38,14 @@ constexpr DWORD kDialogStyle =
 
 struct DialogState {
   DialogState(std::u16string_view caption, std::u16string_view header, NoticeText body)
-      : caption(caption), header(header), pager(std::move(body), failure) {}
+      : caption(caption), header(header), long_view(std::move(body), failure) {}
 
   std::u16string_view caption;
   std::u16string_view header;
   UINT dpi = 96;
   UniqueFont font;
   std::exception_ptr failure;
-  NoticePager pager;
+  EditControlLongView long_view;
 };
 
 HWND MakeControl(HWND dialog, const wchar_t* control_class, DWORD style, DWORD ex_style, int id,
@@ -62,7 +62,8 @@ void MakeControls(HWND dialog, const DialogState& state) {
   const std::u16string header(state.header);
   MakeControl(dialog, L"STATIC", SS_LEFT | SS_NOPREFIX | SS_ENDELLIPSIS, 0, kHeaderId,
               AsWide(header));
-  MakeControl(dialog, L"EDIT", WS_TABSTOP | NoticePager::EditStyle(), WS_EX_CLIENTEDGE, kBodyId);
+  MakeControl(dialog, L"EDIT", WS_TABSTOP | EditControlLongView::EditStyle(), WS_EX_CLIENTEDGE,
+              kBodyId);
   MakeControl(dialog, L"BUTTON", WS_TABSTOP | BS_DEFPUSHBUTTON, 0, IDOK, L"OK");
 }
 
@@ -163,7 +164,7 @@ void Initialise(HWND dialog, DialogState& state) {
   ApplyResolution(dialog, state);
   SizeAndCentre(dialog, state);
   Layout(dialog, state);
-  state.pager.Attach(GetDlgItem(dialog, kBodyId));
+  state.long_view.Attach(GetDlgItem(dialog, kBodyId));
   SetForegroundWindow(dialog);
   // The long view has the focus, as on every backend; Enter still presses
   // OK, the default button, and Escape ends the dialog.
@@ -178,7 +179,7 @@ void ChangeResolution(HWND dialog, DialogState& state, UINT dpi, const RECT& sug
   SetWindowPos(dialog, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
                suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
   Layout(dialog, state);
-  state.pager.Relayout();
+  state.long_view.Relayout();
 }
 
 INT_PTR CALLBACK DialogProcedure(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {

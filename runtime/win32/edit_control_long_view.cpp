@@ -1,4 +1,4 @@
-#include "win32/notice_pager.h"
+#include "win32/edit_control_long_view.h"
 
 #include <commctrl.h>
 
@@ -25,7 +25,7 @@ namespace {
 // many code units. It is given the part around the place shown first, and
 // the rest a piece at a time while the user has nothing for it to do
 // (figures in bench/README.md).
-constexpr std::size_t kHeldUnits = std::size_t{1} << 18;
+constexpr std::size_t kWindowUnits = std::size_t{1} << 18;
 constexpr std::size_t kFirstPartUnits = std::size_t{1} << 11;
 constexpr std::size_t kPieceUnits = std::size_t{1} << 11;
 // Pieces are given for about this long at a time, then input goes first:
@@ -70,19 +70,19 @@ void PutOnClipboard(HWND owner, const std::u16string& text) {
 
 }  // namespace
 
-NoticePager::NoticePager(NoticeText notice, std::exception_ptr& failure)
+EditControlLongView::EditControlLongView(NoticeText notice, std::exception_ptr& failure)
     : notice_(std::move(notice)), failure_(failure) {}
 
-DWORD NoticePager::EditStyle() {
+DWORD EditControlLongView::EditStyle() {
   // Read-only, so that Enter goes to OK; without ES_AUTOHSCROLL, so that a
   // row the control finds wider than itself is wrapped, never scrolled.
   return WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL;
 }
 
-void NoticePager::Attach(HWND body) {
+void EditControlLongView::Attach(HWND body) {
   body_ = body;
   SendMessageW(body_, EM_SETLIMITTEXT, 0, 0);
-  Show(TextWindowFrom(notice_, 0, kHeldUnits), 0);
+  GiveWindow(TextWindowFrom(notice_, 0, kWindowUnits), 0);
   if (!SetWindowSubclass(body_, BodyProcedure, 0, reinterpret_cast<DWORD_PTR>(this))) {
     throw RuntimeFailure(FailureNumber::kInternal);
   }
@@ -91,13 +91,14 @@ void NoticePager::Attach(HWND body) {
   PostMessageW(body_, WM_VSCROLL, SB_TOP, 0);
 }
 
-std::u16string_view NoticePager::HeldText() const {
-  return std::u16string_view(notice_).substr(held_.begin, held_.end - held_.begin);
+std::u16string_view EditControlLongView::GivenText() const {
+  return std::u16string_view(notice_).substr(given_.begin, given_.end - given_.begin);
 }
 
 // Where a piece from `begin` of at most `units` ends, keeping CR LF and
 // surrogate pairs whole.
-std::size_t NoticePager::PieceEnd(std::size_t begin, std::size_t limit, std::size_t units) const {
+std::size_t EditControlLongView::PieceEnd(std::size_t begin, std::size_t limit,
+                                          std::size_t units) const {
   std::size_t end = std::min(begin + units, limit);
   if (end < limit && LineEndLength(std::u16string_view(notice_), end - 1) == 2) ++end;
   if (end < limit && IsHighSurrogate(notice_[end - 1]) && IsLowSurrogate(notice_[end])) ++end;
@@ -106,7 +107,7 @@ std::size_t NoticePager::PieceEnd(std::size_t begin, std::size_t limit, std::siz
 
 // `span` in rows, ended where `at_row` asks at the last line end or row
 // start in it, so that the piece after it is cut as though cut with it.
-NoticePager::Piece NoticePager::CutPiece(TextSpan span, bool at_row) const {
+EditControlLongView::Piece EditControlLongView::CutPiece(TextSpan span, bool at_row) const {
   const std::u16string_view text =
       std::u16string_view(notice_).substr(span.begin, span.end - span.begin);
   const std::u16string display = ToDisplayUtf16(text, DisplayTarget::kDialog);
@@ -125,33 +126,33 @@ NoticePager::Piece NoticePager::CutPiece(TextSpan span, bool at_row) const {
 
 // Gives the control the part of `window` around `focus`, as many rows as
 // fill the view, and the rest later, a piece at a time.
-void NoticePager::Show(TextSpan window, std::size_t focus) {
-  target_ = window;
+void EditControlLongView::GiveWindow(TextSpan window, std::size_t focus) {
+  window_ = window;
   const std::size_t from = focus - std::min(focus - window.begin, kFirstPartUnits / 2);
   TextSpan part = TextWindowFrom(notice_, from, kFirstPartUnits);
   part = {std::max(part.begin, window.begin), std::min(part.end, window.end)};
   Piece piece = CutPiece(part, part.end < window.end);
-  held_ = {part.begin, piece.end};
-  held_display_units_ = piece.display_units;
+  given_ = {part.begin, piece.end};
+  given_display_units_ = piece.display_units;
   cuts_ = std::move(piece.rows.cuts);
   if (!SetWindowTextW(body_, AsWide(piece.rows.text))) {
     throw RuntimeFailure(FailureNumber::kOutOfMemory);
   }
   // Enough rows to fill the view at once.
   const LRESULT visible = VisibleLines();
-  while (held_ != target_ && SendMessageW(body_, EM_GETLINECOUNT, 0, 0) <= visible) {
-    if (held_.end < target_.end) {
+  while (given_ != window_ && SendMessageW(body_, EM_GETLINECOUNT, 0, 0) <= visible) {
+    if (given_.end < window_.end) {
       GrowOn();
     } else {
       GrowBack();
     }
   }
-  if (held_ != target_ && !SetTimer(body_, kGrowTimer, 0, nullptr)) {
+  if (given_ != window_ && !SetTimer(body_, kGrowTimer, 0, nullptr)) {
     throw RuntimeFailure(FailureNumber::kInternal);
   }
 }
 
-LRESULT NoticePager::VisibleLines() const {
+LRESULT EditControlLongView::VisibleLines() const {
   RECT format{};
   SendMessageW(body_, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
   const auto font = reinterpret_cast<HFONT>(SendMessageW(body_, WM_GETFONT, 0, 0));
@@ -159,49 +160,49 @@ LRESULT NoticePager::VisibleLines() const {
   return (format.bottom - format.top) / std::max(line_height, 1) + 1;
 }
 
-// One more piece of the window given, after the part held or before it.
-void NoticePager::Grow() {
+// One more piece of the text window, after the part given or before it.
+void EditControlLongView::Grow() {
   const auto start = std::chrono::steady_clock::now();
   do {
-    if (held_.end < target_.end) {
+    if (given_.end < window_.end) {
       GrowOn();
     } else {
       GrowBack();
     }
-  } while (held_ != target_ && std::chrono::steady_clock::now() - start < kGrowingTime);
-  if (held_ == target_) KillTimer(body_, kGrowTimer);
+  } while (given_ != window_ && std::chrono::steady_clock::now() - start < kGrowingTime);
+  if (given_ == window_) KillTimer(body_, kGrowTimer);
 }
 
-void NoticePager::GrowOn() {
-  const TextSpan span{held_.end, PieceEnd(held_.end, target_.end, kPieceUnits)};
-  const Piece piece = CutPiece(span, span.end < target_.end);
-  for (std::size_t cut : piece.rows.cuts) cuts_.push_back(held_display_units_ + cut);
+void EditControlLongView::GrowOn() {
+  const TextSpan span{given_.end, PieceEnd(given_.end, window_.end, kPieceUnits)};
+  const Piece piece = CutPiece(span, span.end < window_.end);
+  for (std::size_t cut : piece.rows.cuts) cuts_.push_back(given_display_units_ + cut);
   Insert(static_cast<WPARAM>(SendMessageW(body_, WM_GETTEXTLENGTH, 0, 0)), piece.rows.text);
-  held_.end = piece.end;
-  held_display_units_ += piece.display_units;
+  given_.end = piece.end;
+  given_display_units_ += piece.display_units;
 }
 
-void NoticePager::GrowBack() {
-  const std::size_t from = held_.begin - std::min(held_.begin - target_.begin, kPieceUnits);
-  const TextSpan span{std::max(TextWindowFrom(notice_, from, kPieceUnits).begin, target_.begin),
-                      held_.begin};
+void EditControlLongView::GrowBack() {
+  const std::size_t from = given_.begin - std::min(given_.begin - window_.begin, kPieceUnits);
+  const TextSpan span{std::max(TextWindowFrom(notice_, from, kPieceUnits).begin, window_.begin),
+                      given_.begin};
   Piece piece = CutPiece(span, false);
-  // A line cut between the piece and the part held ends a row there.
-  if (!IsLineEndUnit(notice_[held_.begin - 1])) {
+  // A line cut between the piece and the part given ends a row there.
+  if (!IsLineEndUnit(notice_[given_.begin - 1])) {
     piece.rows.text.append(kSoftLineEnd);
     piece.rows.cuts.push_back(piece.display_units);
   }
   for (std::size_t cut : cuts_) piece.rows.cuts.push_back(cut + piece.display_units);
   Insert(0, piece.rows.text);
   cuts_ = std::move(piece.rows.cuts);
-  held_.begin = span.begin;
-  held_display_units_ += piece.display_units;
+  given_.begin = span.begin;
+  given_display_units_ += piece.display_units;
 }
 
 // Puts `text` into the control at `at`, leaving the view, the caret and the
 // selection on the same text. Only the scroll bar is drawn again, and the
-// text where the end held was in view.
-void NoticePager::Insert(WPARAM at, const std::u16string& text) {
+// text where the end given was in view.
+void EditControlLongView::Insert(WPARAM at, const std::u16string& text) {
   const bool end_in_view = ScrolledToBottom();
   DWORD start = 0;
   DWORD end = 0;
@@ -227,18 +228,18 @@ void NoticePager::Insert(WPARAM at, const std::u16string& text) {
 // Between the control's character positions and the notice's: the control
 // holds display text, where every line end is a CR LF, cut into rows by
 // soft line ends.
-std::size_t NoticePager::UnitOfControlUnit(LRESULT control_unit) const {
+std::size_t EditControlLongView::UnitOfControlUnit(LRESULT control_unit) const {
   const auto in_control = static_cast<std::size_t>(std::max<LRESULT>(control_unit, 0));
-  return held_.begin + UnitOfDisplayUnit(HeldText(), DisplayUnitOfControlUnit(cuts_, in_control));
+  return given_.begin + UnitOfDisplayUnit(GivenText(), DisplayUnitOfControlUnit(cuts_, in_control));
 }
 
-WPARAM NoticePager::ControlUnitOfUnit(std::size_t unit) const {
-  const std::size_t in_held = std::clamp(unit, held_.begin, held_.end) - held_.begin;
+WPARAM EditControlLongView::ControlUnitOfUnit(std::size_t unit) const {
+  const std::size_t in_given = std::clamp(unit, given_.begin, given_.end) - given_.begin;
   return static_cast<WPARAM>(
-      ControlUnitOfDisplayUnit(cuts_, DisplayUnitOfUnit(HeldText(), in_held)));
+      ControlUnitOfDisplayUnit(cuts_, DisplayUnitOfUnit(GivenText(), in_given)));
 }
 
-TextSpan NoticePager::Selection() const {
+TextSpan EditControlLongView::Selection() const {
   DWORD start = 0;
   DWORD end = 0;
   SendMessageW(body_, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
@@ -246,24 +247,24 @@ TextSpan NoticePager::Selection() const {
           UnitOfControlUnit(static_cast<LRESULT>(end))};
 }
 
-LRESULT NoticePager::Caret() const {
+LRESULT EditControlLongView::Caret() const {
   DWORD start = 0;
   DWORD end = 0;
   SendMessageW(body_, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
   return static_cast<LRESULT>(end);
 }
 
-LRESULT NoticePager::FirstVisibleLine() const {
+LRESULT EditControlLongView::FirstVisibleLine() const {
   return SendMessageW(body_, EM_GETFIRSTVISIBLELINE, 0, 0);
 }
 
-std::size_t NoticePager::FirstVisibleUnit() const {
+std::size_t EditControlLongView::FirstVisibleUnit() const {
   return UnitOfControlUnit(SendMessageW(body_, EM_LINEINDEX, FirstVisibleLine(), 0));
 }
 
-bool NoticePager::ScrolledToTop() const { return FirstVisibleLine() == 0; }
+bool EditControlLongView::ScrolledToTop() const { return FirstVisibleLine() == 0; }
 
-bool NoticePager::ScrolledToBottom() const {
+bool EditControlLongView::ScrolledToBottom() const {
   SCROLLINFO info{};
   info.cbSize = sizeof info;
   info.fMask = SIF_ALL;
@@ -272,8 +273,8 @@ bool NoticePager::ScrolledToBottom() const {
 }
 
 // A key that would take the caret past the end or the start of the text
-// window held.
-WindowMove NoticePager::MoveForKey(WPARAM key) const {
+// window given.
+WindowMove EditControlLongView::MoveForKey(WPARAM key) const {
   const LRESULT caret_line = SendMessageW(body_, EM_LINEFROMCHAR, -1, 0);
   switch (key) {
     case VK_DOWN:
@@ -297,13 +298,13 @@ WindowMove NoticePager::MoveForKey(WPARAM key) const {
   }
 }
 
-// Scrolling on from the last line held, or back from the first.
-WindowMove NoticePager::MoveForScroll(bool down) const {
+// Scrolling on from the last line given, or back from the first.
+WindowMove EditControlLongView::MoveForScroll(bool down) const {
   if (down) return ScrolledToBottom() ? WindowMove::kOn : WindowMove::kNone;
   return ScrolledToTop() ? WindowMove::kBack : WindowMove::kNone;
 }
 
-WindowMove NoticePager::MoveForScrollBar(WORD request) const {
+WindowMove EditControlLongView::MoveForScrollBar(WORD request) const {
   switch (request) {
     case SB_LINEDOWN:
     case SB_PAGEDOWN:
@@ -323,50 +324,50 @@ WindowMove NoticePager::MoveForScrollBar(WORD request) const {
 // the caret and the first visible line at the same places in the notice
 // where the new window holds them, and the selection where it holds its
 // start.
-void NoticePager::Hold(TextSpan window, std::size_t focus) {
+void EditControlLongView::GiveWindowKeepingPlace(TextSpan window, std::size_t focus) {
   const TextSpan selection = Selection();
   const std::size_t caret = UnitOfControlUnit(Caret());
   const std::size_t first_visible = FirstVisibleUnit();
-  Show(window, focus);
+  GiveWindow(window, focus);
   const WPARAM caret_unit = ControlUnitOfUnit(caret);
   const std::size_t anchor = selection.begin;
   const WPARAM anchor_unit =
-      held_.begin <= anchor && anchor <= held_.end ? ControlUnitOfUnit(anchor) : caret_unit;
+      given_.begin <= anchor && anchor <= given_.end ? ControlUnitOfUnit(anchor) : caret_unit;
   SendMessageW(body_, EM_SETSEL, anchor_unit, static_cast<LPARAM>(caret_unit));
   const LRESULT first_line =
       SendMessageW(body_, EM_LINEFROMCHAR, ControlUnitOfUnit(first_visible), 0);
   SendMessageW(body_, EM_LINESCROLL, 0, first_line - FirstVisibleLine());
 }
 
-void NoticePager::Relayout() {
-  if (body_) Hold(target_, FirstVisibleUnit());
+void EditControlLongView::Relayout() {
+  if (body_) GiveWindowKeepingPlace(window_, FirstVisibleUnit());
 }
 
-void NoticePager::Copy() const {
+void EditControlLongView::Copy() const {
   const TextSpan selection = Selection();
   const std::u16string_view selected =
       std::u16string_view(notice_).substr(selection.begin, selection.end - selection.begin);
   PutOnClipboard(body_, ToDisplayUtf16(selected, DisplayTarget::kDialog));
 }
 
-void NoticePager::Move(WindowMove move, Keep keep) {
+void EditControlLongView::Move(WindowMove move, Keep keep) {
   if (move == WindowMove::kNone) return;
-  // Within the window still being given, the piece next to the part held.
-  if (move == WindowMove::kOn && held_.end < target_.end) return GrowOn();
-  if (move == WindowMove::kBack && held_.begin > target_.begin) return GrowBack();
+  // Within the window still being given, the piece next to the part given.
+  if (move == WindowMove::kOn && given_.end < window_.end) return GrowOn();
+  if (move == WindowMove::kBack && given_.begin > window_.begin) return GrowBack();
   const std::size_t kept = keep == Keep::kCaret ? UnitOfControlUnit(Caret()) : FirstVisibleUnit();
-  const TextSpan next = WindowAfterMove(notice_, held_, move, kept, kHeldUnits);
-  if (next == held_) return;
+  const TextSpan next = WindowAfterMove(notice_, given_, move, kept, kWindowUnits);
+  if (next == given_) return;
   const std::size_t focus = move == WindowMove::kToEnd     ? next.end
                             : move == WindowMove::kToStart ? next.begin
                                                            : std::clamp(kept, next.begin, next.end);
-  Hold(next, focus);
+  GiveWindowKeepingPlace(next, focus);
 }
 
 // Moves the window before the control acts on a key, wheel turn or scroll
 // bar request that would go past it, so that the control then acts on it
 // as usual.
-LRESULT NoticePager::Follow(UINT message, WPARAM wparam, LPARAM lparam) {
+LRESULT EditControlLongView::Follow(UINT message, WPARAM wparam, LPARAM lparam) {
   const HWND dialog = GetParent(body_);
   switch (message) {
     case WM_TIMER:
@@ -406,13 +407,13 @@ LRESULT NoticePager::Follow(UINT message, WPARAM wparam, LPARAM lparam) {
   return DefSubclassProc(body_, message, wparam, lparam);
 }
 
-LRESULT CALLBACK NoticePager::BodyProcedure(HWND body, UINT message, WPARAM wparam, LPARAM lparam,
-                                            UINT_PTR id, DWORD_PTR data) {
+LRESULT CALLBACK EditControlLongView::BodyProcedure(HWND body, UINT message, WPARAM wparam,
+                                                    LPARAM lparam, UINT_PTR id, DWORD_PTR data) {
   if (message == WM_NCDESTROY) {
     RemoveWindowSubclass(body, BodyProcedure, id);
     return DefSubclassProc(body, message, wparam, lparam);
   }
-  return reinterpret_cast<NoticePager*>(data)->Follow(message, wparam, lparam);
+  return reinterpret_cast<EditControlLongView*>(data)->Follow(message, wparam, lparam);
 }
 
 }  // namespace zprava

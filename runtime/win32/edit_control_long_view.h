@@ -13,20 +13,20 @@
 
 namespace zprava {
 
-// A notice of any length in a read-only edit control. The control lays out
-// all of its text at once, so it holds one text window of the notice at a
-// time, converted for display and cut into rows as wide as the control when
-// given, and the window moves on or back
-// as the user goes past its ends by key, wheel or scroll bar, and to the
-// notice's end or start on Ctrl+End and Ctrl+Home.
-class NoticePager {
+// The long view on Windows: a notice of any length in a read-only edit
+// control. The control lays out all of its text at once, so it holds one
+// text window of the notice at a time, converted for display and cut into
+// rows as wide as the control as it is given, and the window moves on or
+// back as the user goes past its ends by key, wheel or scroll bar, and to
+// the notice's end or start on Ctrl+End and Ctrl+Home.
+class EditControlLongView {
  public:
   // What goes wrong while the control handles a message is kept in
   // `failure` and ends the dialog, as no exception may leave a window
   // procedure.
-  NoticePager(NoticeText notice, std::exception_ptr& failure);
-  NoticePager(const NoticePager&) = delete;
-  NoticePager& operator=(const NoticePager&) = delete;
+  EditControlLongView(NoticeText notice, std::exception_ptr& failure);
+  EditControlLongView(const EditControlLongView&) = delete;
+  EditControlLongView& operator=(const EditControlLongView&) = delete;
 
   // The edit control's styles of its own: its text wraps at its width.
   static DWORD EditStyle();
@@ -37,7 +37,7 @@ class NoticePager {
   // its lines are laid out once. Throws RuntimeFailure.
   void Attach(HWND body);
 
-  // Cuts the text held into rows again, after the control's width or font
+  // Cuts the text given into rows again, after the control's width or font
   // has changed. Throws RuntimeFailure.
   void Relayout();
 
@@ -46,8 +46,8 @@ class NoticePager {
   // keys, the first visible line for scrolling.
   enum class Keep { kCaret, kFirstVisibleLine };
 
-  std::u16string_view HeldText() const;
-  // The control counts display units of the held window.
+  std::u16string_view GivenText() const;
+  // The control counts display units of the given window.
   std::size_t UnitOfControlUnit(LRESULT control_unit) const;
   WPARAM ControlUnitOfUnit(std::size_t unit) const;
   TextSpan Selection() const;  // of the notice, from the control's start to its caret
@@ -67,13 +67,13 @@ class NoticePager {
   };
   std::size_t PieceEnd(std::size_t begin, std::size_t limit, std::size_t units) const;
   Piece CutPiece(TextSpan span, bool at_row) const;
-  void Show(TextSpan window, std::size_t focus);
+  void GiveWindow(TextSpan window, std::size_t focus);
   LRESULT VisibleLines() const;
   void Grow();
   void GrowOn();
   void GrowBack();
   void Insert(WPARAM at, const std::u16string& text);
-  void Hold(TextSpan window, std::size_t focus);
+  void GiveWindowKeepingPlace(TextSpan window, std::size_t focus);
   void Move(WindowMove move, Keep keep);
   void Copy() const;
   LRESULT Follow(UINT message, WPARAM wparam, LPARAM lparam);
@@ -82,9 +82,9 @@ class NoticePager {
                                         UINT_PTR id, DWORD_PTR data);
 
   NoticeText notice_;  // whole, as read
-  TextSpan target_{};  // the text window the control is to hold
-  TextSpan held_{};    // the part of it the control holds so far
-  std::size_t held_display_units_ = 0;
+  TextSpan window_{};  // the text window the control is to hold
+  TextSpan given_{};   // the part of it the control has been given so far
+  std::size_t given_display_units_ = 0;
   // Where the control's text has soft line ends, in display units of the
   // text window.
   std::vector<std::size_t> cuts_;
