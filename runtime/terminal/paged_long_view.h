@@ -33,9 +33,11 @@ struct FrameStrings {
 // from there only when it is drawn.
 class PagedLongView {
  public:
-  // `top` and `body` must outlive the view.
+  // `top`, `body` and `charset` must outlive the view.
   PagedLongView(std::u16string_view top, std::u16string_view body, ScreenSize size,
                 const OutputCharset& charset);
+  PagedLongView(std::u16string_view top, std::u16string_view body, ScreenSize size,
+                OutputCharset&& charset) = delete;
 
   // Printed line after line, the dialog ends with the cursor on the line
   // below "[ OK ]": that line too must be on screen, or the caption scrolls off.

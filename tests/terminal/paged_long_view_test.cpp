@@ -131,7 +131,8 @@ TEST(PagedLongView, FitsWithTheLineBelowItsEnd) {
 
 // A terminal that clears each line's end needs no clear of the whole screen.
 TEST(PagedLongView, ClearsLinesWhereTheTerminalCan) {
-  const PagedLongView view(u"T", u"a\nb\nc", {3, 20}, OutputCharset());
+  const OutputCharset utf8;
+  const PagedLongView view(u"T", u"a\nb\nc", {3, 20}, utf8);
   const FrameStrings strings{"<clear>", "<el>", [](int row) { return std::to_string(row) + ":"; }};
   EXPECT_EQ(view.Frame(strings), "0:T<el>1:a<el>2:[ OK ]  1-1 / 3<el>");
 }
