@@ -42,6 +42,9 @@ class EditControlLongView {
   void Relayout();
 
  private:
+  // The timer that gives the control the rest of its text window.
+  static constexpr UINT_PTR kGrowTimer = 0x7A70;
+
   // What stays in place when the window moves on or back: the caret for
   // keys, the first visible line for scrolling.
   enum class Keep { kCaret, kFirstVisibleLine };

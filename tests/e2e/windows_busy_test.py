@@ -7,31 +7,14 @@ import sys
 import time
 import unittest
 
-from desktop import VirtualDesktop
 from harness import CAPTION, NoticeFolder, header_dates
-from windows_test import wine_works
+from windows_test import WineDesktop
 
 EXE = WINDOW_TEXT = HOLD_FILE = None
 BOUND = 2.0  # seconds zprava waits at most for a busy file
 
 
-class WindowsBusyNotice(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        subprocess.run(["wineserver", "-k"], capture_output=True, timeout=60)
-        works, why = wine_works()
-        if not works:
-            raise unittest.SkipTest(f"wine cannot start here: {why}")
-        cls.desktop = VirtualDesktop()
-
-    @classmethod
-    def tearDownClass(cls):
-        subprocess.run(["wineserver", "-k"], capture_output=True, timeout=60)
-        cls.desktop.close()
-
-    def env(self):
-        return {**os.environ, "DISPLAY": self.desktop.name}
-
+class WindowsBusyNotice(WineDesktop):
     def start(self, args, folder, **kwargs):
         process = subprocess.Popen(["wine", *args], cwd=folder.path, env=self.env(),
                                    stderr=subprocess.DEVNULL, **kwargs)

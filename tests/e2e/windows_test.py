@@ -24,11 +24,12 @@ def wine_works():
         return False, str(error)
 
 
-class WindowsMessageBox(unittest.TestCase):
+class WineDesktop(unittest.TestCase):
+    """A private Xvfb for wine's windows, with no wine server left from an earlier run, which
+    would carry its programs and state into this one."""
+
     @classmethod
     def setUpClass(cls):
-        # A wine server left from an earlier run would carry its programs and
-        # state into this one.
         subprocess.run(["wineserver", "-k"], capture_output=True, timeout=60)
         works, why = wine_works()
         if not works:
@@ -40,6 +41,11 @@ class WindowsMessageBox(unittest.TestCase):
         subprocess.run(["wineserver", "-k"], capture_output=True, timeout=60)
         cls.desktop.close()
 
+    def env(self):
+        return {**os.environ, "DISPLAY": self.desktop.name}
+
+
+class WindowsMessageBox(WineDesktop):
     def show(self, folder):
         process = subprocess.Popen(["wine", EXE], cwd=folder.path, env=self.env(),
                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -47,9 +53,6 @@ class WindowsMessageBox(unittest.TestCase):
         self.addCleanup(process.kill)
         window = self.desktop.wait_for_window(CAPTION, timeout=60)
         return process, window, self.dialog_text()
-
-    def env(self):
-        return {**os.environ, "DISPLAY": self.desktop.name}
 
     def dialog_text(self):
         shown = subprocess.run(["wine", WINDOW_TEXT, CAPTION], env=self.env(), capture_output=True,
