@@ -1,9 +1,8 @@
 #include "system/legacy_code_page.h"
 
-#include <iconv.h>
-
 #include <bit>
 
+#include "posix/iconv.h"
 #include "system/failure.h"
 #include "text/unicode.h"
 
@@ -19,8 +18,8 @@ constexpr const char* kNativeUtf16 =
 // The C library knows the code page; asking it once per byte value gives a
 // table, and decoding by table keeps long files fast.
 ByteTable AskTheCLibrary() {
-  const iconv_t converter = iconv_open(kNativeUtf16, kLegacyCodePage);
-  if (converter == reinterpret_cast<iconv_t>(-1)) throw RuntimeFailure(FailureNumber::kInternal);
+  const Iconv converter(kNativeUtf16, kLegacyCodePage);
+  if (!converter.open()) throw RuntimeFailure(FailureNumber::kInternal);
   ByteTable table{};
   for (unsigned value = 0; value < table.size(); ++value) {
     char byte = static_cast<char>(value);
@@ -28,13 +27,12 @@ ByteTable AskTheCLibrary() {
     char* in = &byte;
     char* out = reinterpret_cast<char*>(&unit);
     std::size_t in_left = 1, out_left = sizeof unit;
-    iconv(converter, nullptr, nullptr, nullptr, nullptr);  // a fresh state for every byte
-    if (iconv(converter, &in, &in_left, &out, &out_left) == static_cast<std::size_t>(-1)) {
+    iconv(converter.get(), nullptr, nullptr, nullptr, nullptr);  // a fresh state for every byte
+    if (iconv(converter.get(), &in, &in_left, &out, &out_left) == static_cast<std::size_t>(-1)) {
       unit = kReplacementCharacter;  // a byte the code page leaves undefined
     }
     table[value] = unit;
   }
-  iconv_close(converter);
   return table;
 }
 
